@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Platform/Assets/AssetDownloader.h"
+#include "Platform/Assets/PackageSource.h"
+#include "Platform/Engine/Stage.h"
+
+// A named set of files that can be brought up to date and loaded by address. Main thread only; the
+// work itself runs on pool threads. Until an initialisation has succeeded, every operation fails
+// with the reason.
+class AssetPackage : public std::enable_shared_from_this<AssetPackage> {
+ public:
+  explicit AssetPackage(std::string name);
+
+  const std::string& Name() const { return name; }
+
+  // Initialising again starts afresh with the new parameters.
+  Operation<> Initialize(const HostParameters& parameters);
+  Operation<> Initialize(const OfflineParameters& parameters);
+  Operation<> Initialize(const EditorSimulateParameters& parameters);
+
+  Operation<std::string> RequestVersion(VersionOptions options) const;
+  // On success that manifest is the active one, and files that it does not name are removed.
+  Operation<> UpdateManifest(std::string version, ManifestOptions options);
+
+  // These two throw while there is no active manifest.
+  const std::string& Version() const;
+  std::shared_ptr<AssetDownloader> CreateDownloader(const std::string& tag,
+                                                    DownloadOptions options) const;
+
+  // Gives only bytes that it has just verified against the active manifest.
+  Operation<Bytes> LoadRawFile(std::string address) const;
+  // Enters the scene at the address "<scene>.scene.json".
+  Operation<> LoadScene(const std::string& scene, SceneOptions options) const;
+
+ private:
+  // Copied into each operation, which thus never sees a later change.
+  struct State {
+    std::shared_ptr<PackageSource> source{};
+    std::shared_ptr<const BundleDecryption> decryption{};
+    PackageSource::ManifestPtr manifest{};
+    std::string whyNoSource = "the package is not initialised";
+
+    PackageSource& Source() const;
+    const Manifest& ActiveManifest() const;
+    Bytes Load(const std::string& address, const std::stop_token& stop) const;
+  };
+
+  Task<> Open(std::shared_ptr<PackageSource> source,
+              std::shared_ptr<const BundleDecryption> decryption);
+  Task<> Activate(Task<PackageSource::ManifestPtr> fetch);
+
+  const std::string name;
+  State state;
+};

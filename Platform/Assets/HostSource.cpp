@@ -1,0 +1,162 @@
+#include "Platform/Assets/FileCache.h"
+#include "Platform/Assets/PackageSource.h"
+#include "Platform/Data/Text.h"
+#include "Platform/Engine/Engine.h"
+#include "Platform/Engine/HostLog.h"
+
+namespace {
+
+constexpr std::chrono::milliseconds pauseBeforeRetry{100};
+
+// Steps of 100 ns since the start of the year 1, in UTC.
+int64_t UtcTicks() {
+  using namespace std::chrono;
+  using Ticks = duration<int64_t, std::ratio<1, 10'000'000>>;
+  constexpr sys_days firstDay = year(1) / January / 1;
+  return (time_point_cast<Ticks>(system_clock::now()) - firstDay).count();
+}
+
+// The content server, with the device's cache and the application's built-in files before it.
+class HostSource final : public PackageSource {
+ public:
+  HostSource(std::string package, HostParameters parameters)
+      : package(std::move(package)), parameters(std::move(parameters)) {}
+
+  ManifestPtr Open() override {
+    cache.Open();
+    if (!exists(savedManifestFile)) return nullptr;
+    try {
+      const Bytes text = ReadFile(savedManifestFile, Manifest::maxTextSize);
+      saved = std::make_shared<const Manifest>(Manifest::Parse(text, package));
+    } catch (const std::exception& error) {
+      HostLog::Warning(Format("package {}: saved manifest ignored: {}", package, error.what()));
+    }
+    return saved;
+  }
+
+  std::string FetchVersion(const VersionOptions& options, const std::stop_token& stop) override {
+    const std::string query = options.appendTimeTicks ? Format("?{}", UtcTicks()) : "";
+    return Ask("version file", [&](const std::string& server) {
+      const HttpCall call{.url = server + VersionFileName(package) + query,
+                          .timeout = options.timeout};
+      return ParseVersionFile(engine.http.FetchWhole(call, maxVersionFileSize, stop));
+    });
+  }
+
+  // A published manifest never changes, so the saved one of the same version is as good.
+  ManifestPtr FetchManifest(const std::string& version, const ManifestOptions& options,
+                            const std::stop_token& stop) override {
+    const std::lock_guard oneAtATime(manifestMutex);
+    ManifestPtr manifest = saved;
+    if (!manifest || manifest->Version() != version) {
+      Bytes text;
+      manifest = Ask("manifest " + version, [&](const std::string& server) {
+        const HttpCall call{.url = server + ManifestFileName(package, version),
+                            .timeout = options.timeout};
+        text = engine.http.FetchWhole(call, Manifest::maxTextSize, stop);
+        return std::make_shared<const Manifest>(Manifest::Parse(text, package, version));
+      });
+      if (options.saveVersion && Save(text)) saved = manifest;
+    }
+    cache.KeepOnly(*manifest);
+    return manifest;
+  }
+
+  bool Has(const ManifestEntry& entry) const override {
+    return cache.Has(entry) || IsBuiltIn(entry);
+  }
+
+  void Download(const ManifestEntry& entry, const DownloadOptions& options,
+                const Progress& progress, const std::stop_token& stop) override {
+    for (int32_t attempt = 0;; ++attempt) {
+      const HttpCall call{.url = Server(attempt) + entry.hash,
+                          .timeout = options.timeout,
+                          .timeoutCountsSilence = true};
+      int64_t received = 0;
+      try {
+        return cache.Add(entry, [&](const FileCache::Sink& store) {
+          const auto storeAndCount = [&](std::string_view piece) {
+            store(piece);
+            received += std::ssize(piece);
+            progress(std::ssize(piece));
+          };
+          engine.http.Fetch(call, storeAndCount, stop);
+        });
+      } catch (const std::exception&) {
+        progress(-received);
+        if (attempt >= options.retries || !Pause(pauseBeforeRetry, stop)) throw;
+      }
+    }
+  }
+
+  VerifiedFile Read(const ManifestEntry& entry, const std::stop_token& stop) override {
+    if (!Has(entry)) throw std::runtime_error("not on the device");
+    if (cache.Has(entry)) {
+      if (auto file = TryRead(entry, cache.PathOf(entry))) return std::move(*file);
+      cache.Drop(entry);
+    }
+    if (IsBuiltIn(entry)) {
+      const Path builtin = engine.builtinFiles.Folder() / builtinPackageFolder / entry.hash;
+      if (auto file = TryRead(entry, builtin)) return std::move(*file);
+    }
+    const Progress unwatched = [](int64_t) {};
+    Download(entry, {}, unwatched, stop);
+    return {entry.ReadVerified(cache.PathOf(entry)), cache.PathOf(entry)};
+  }
+
+ private:
+  std::string Server(int32_t failuresSoFar) const {
+    return (failuresSoFar % 2 == 0 ? parameters.mainServer : parameters.fallbackServer) + "/";
+  }
+
+  // One try; after a failure the next request goes to the other server.
+  template <class Request>
+  std::invoke_result_t<Request, std::string> Ask(const std::string& context, Request request) {
+    try {
+      return WithContext(context, [&] { return request(Server(failedRequests)); });
+    } catch (...) {
+      ++failedRequests;
+      throw;
+    }
+  }
+
+  // The update can go on without: the next start merely fetches the manifest again.
+  bool Save(std::string_view manifestText) const {
+    try {
+      ReplaceFile(savedManifestFile, manifestText);
+      return true;
+    } catch (const std::exception& error) {
+      HostLog::Warning(Format("package {}: manifest not saved: {}", package, error.what()));
+      return false;
+    }
+  }
+
+  bool IsBuiltIn(const ManifestEntry& entry) const {
+    return parameters.query && parameters.query->QueryBuiltinFile(entry.hash);
+  }
+
+  static std::optional<VerifiedFile> TryRead(const ManifestEntry& entry, const Path& file) {
+    try {
+      return VerifiedFile{entry.ReadVerified(file), file};
+    } catch (const std::exception& error) {
+      HostLog::Warning(Format("{} is damaged: {}", entry.address, error.what()));
+      return std::nullopt;
+    }
+  }
+
+  Engine& engine = Engine::Current();
+  const std::string package;
+  const HostParameters parameters;
+  const Path folder = engine.dataFolder / "Packages" / package;
+  const Path savedManifestFile = folder / "saved.manifest";
+  FileCache cache{folder / "Files"};
+  std::atomic<int32_t> failedRequests = 0;
+  std::mutex manifestMutex;  // guards `saved` once the source is open
+  ManifestPtr saved;
+};
+
+}  // namespace
+
+std::shared_ptr<PackageSource> PackageSource::For(std::string package, HostParameters parameters) {
+  return std::make_shared<HostSource>(std::move(package), std::move(parameters));
+}
