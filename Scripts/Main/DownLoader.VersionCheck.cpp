@@ -1,0 +1,96 @@
+#include "Scripts/Main/DownLoader.h"
+#include "Platform/Net/HttpRequest.h"
+#include "Scripts/Main/AppSettings.h"
+#include "Scripts/Main/DictoryDeal.h"
+#include "Scripts/Main/Log/DebugCustom.h"
+#include "Scripts/Main/Log/LogReporter.h"
+
+namespace {
+
+constexpr int32_t startupTimeout = 10;  // seconds
+
+// A reply without a readable code, such as a Wi-Fi sign-in page, is a failure like any other.
+bool HasSuccessCode(const std::string& reply) {
+  try {
+    return Json::Parse(reply).At("code").TextForm() == "200";
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+const std::string& DownLoader::serverUrl = AppSettings::Current().serverUrl;
+
+void DownLoader::UpdateData::ReadJson(const Json& json) {
+  json.Read("type", type);
+  json.Read("target", target);
+  json.Read("resource", resource);
+  json.Read("resourceUrl", resourceUrl);
+  json.Read("bizHost", bizHost);
+  json.Read("proxy", proxy);
+}
+
+void DownLoader::VersionCheck() {
+  StartRoutine(HttpPost(serverUrl + hotUrl, {}, WhileAlive(&DownLoader::OnGetHotConfigFinish),
+                        {{"SYSAGENTS", GetUserAgent()}}, 35));
+}
+
+Routine DownLoader::HttpPost(std::string address, TextMap datas, PostCallback onPostCompleted,
+                             TextMap headers, int32_t timeout) {
+  const Uri uri = Uri::Parse(address);
+  const std::string body =
+      JsonWriter::FromPairs(DictortyDeal::Instance().AdapterParamsSignature(datas)->Pairs());
+  if (hotStep >= HotStep::CheckVersion && hotStep <= HotStep::GetResVersion) {
+    timeout = startupTimeout;
+    DebugCustom::Log(Format("启动阶段网络请求，使用优化超时: {0}秒", timeout));
+  }
+  LogPerformance("开始网络请求: " + uri.AbsolutePath());
+
+  HttpRequest request = HttpRequest::Post(uri);
+  for (const auto& [name, value] : headers.Pairs()) request.SetHeader(name, value);
+  request.SetHeader("Content-Type", "application/json");
+  DebugCustom::Log("传输数据内容:" + body);
+  request.SetBody(body);
+  request.SetTimeout(timeout);
+  const Operation sending = request.Send();
+  co_await sending;
+
+  if (request.Result() != HttpResult::Completed) {
+    DebugCustom::Log(Format("链接错误:{}", NameOf(request.Result())));
+    DebugCustom::Log("错误 url : " + uri.Text());
+    if (onPostCompleted) onPostCompleted(false, "");
+    co_return;
+  }
+  const std::string& reply = sending.Result();
+  const bool isSuccess = HasSuccessCode(reply);
+  if (!isSuccess) DebugCustom::Log("错误信息:" + reply);
+  if (onPostCompleted) onPostCompleted(isSuccess, reply);
+}
+
+void DownLoader::OnGetHotConfigFinish(bool isSuceess, const std::string& str) {
+  if (!isSuceess)
+    return AskOrQuit(multiLanguage["update_fail"], "retry", [this] { VersionCheck(); });
+
+  UpdateData data;
+  try {
+    data.ReadJson(Json::Parse(str).At("data"));
+    DefaultHostServer = FallbackHostServer = data.resourceUrl.value_or("");
+    DebugCustom::Log("热更地址：" + DefaultHostServer);
+    HotFixScene::ControllerTextState(true);
+  } catch (const std::exception& error) {
+    DebugCustom::LogError(error);
+    HotFixScene::ControllerTextState(false);
+    PlayMode = AssetPlayMode::Offline;
+    fellBackToOffline = true;
+    return Proceed(HotStep::InitPackage, InitPackage());
+  }
+
+  // One unreadable reply must not keep a sub-package's later checks offline.
+  if (std::exchange(fellBackToOffline, false)) PlayMode = AssetPlayMode::Host;
+  Proceed(HotStep::InitPackage, InitPackage());
+  if (data.proxy) {
+    DebugCustom::Log("打开日志");
+    if (const auto reporter = LogReporter::Instance()) reporter->OpenLog();
+  }
+}

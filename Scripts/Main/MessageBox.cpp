@@ -1,0 +1,121 @@
+#include "Scripts/Main/MessageBox.h"
+
+#include "Platform/Data/Text.h"
+#include "Platform/Engine/Engine.h"
+#include "Scripts/Main/AppSettings.h"
+
+const std::string& MessageBox::emailAddr = AppSettings::Current().emailAddr;
+std::vector<std::shared_ptr<MessageBox>> MessageBox::_showed;
+std::vector<std::shared_ptr<MessageBox>> MessageBox::_hidden;
+
+std::shared_ptr<MessageBox> MessageBox::Show(const std::string& title, const std::string& content,
+                                             const std::string& ok, const std::string& no) {
+  const auto wentWithItsScene = [](const auto& dialog) { return !dialog->panel; };
+  std::erase_if(_showed, wentWithItsScene);
+  std::erase_if(_hidden, wentWithItsScene);
+
+  std::shared_ptr<MessageBox> dialog;
+  if (_hidden.empty()) {
+    dialog = Construct(title);
+  } else {
+    dialog = _hidden.front();
+    _hidden.erase(_hidden.begin());
+    dialog->panel->active = true;
+    dialog->panel->BringToFront();
+  }
+  dialog->Init(title, content, ok, no);
+  return dialog;
+}
+
+void MessageBox::Close() {
+  const std::shared_ptr<MessageBox> self = shared_from_this();
+  Hide();
+  if (std::erase(_showed, self) > 0) _hidden.push_back(self);
+}
+
+void MessageBox::CloseAll() {
+  while (!_showed.empty()) _showed.front()->Close();
+}
+
+void MessageBox::Dispose() {
+  for (const auto& dialog : std::exchange(_hidden, {})) dialog->Destroy();
+  for (const auto& dialog : std::exchange(_showed, {})) dialog->Destroy();
+}
+
+const Json& MessageBox::_template() {
+  static const Json file = Json::Parse(Engine::Current().resources.Require("Dialogs/MessageBox"));
+  return file;
+}
+
+std::shared_ptr<MessageBox> MessageBox::Construct(const std::string& title) {
+  std::shared_ptr<MessageBox> dialog(new MessageBox);
+  dialog->panel = Engine::Current().stage.Instantiate(_template());
+  dialog->panel->name = title;
+  try {
+    dialog->_title = &dialog->FindChild<Label>("Title");
+    dialog->_content = &dialog->FindChild<Label>("Msg");
+    dialog->_textOk = &dialog->FindChild<Label>("Buttons/Ok/Text");
+    dialog->_textNo = &dialog->FindChild<Label>("Buttons/No/Text");
+    dialog->Bind("Buttons/Ok", &MessageBox::OnClickOk);
+    dialog->Bind("Buttons/No", &MessageBox::OnClickNo);
+    dialog->Bind("Servers", &MessageBox::ToServersBtnClick);
+    dialog->ShowHelpText();
+  } catch (...) {
+    dialog->Destroy();  // half a dialog would block the screen for good
+    throw;
+  }
+  return dialog;
+}
+
+template <class Part>
+Part& MessageBox::FindChild(const std::string& path) const {
+  const Ref<SceneObject> child = panel->Find(path);
+  const Ref<Part> part = child ? child->FindComponent<Part>() : Ref<Part>();
+  if (!part) throw std::runtime_error(Format("the dialog template lacks \"{}\"", path));
+  return *part;
+}
+
+// The handler may dispose the dialog, so the click holds on to it.
+void MessageBox::Bind(const std::string& buttonPath, void (MessageBox::*handler)()) {
+  FindChild<Button>(buttonPath).onClick.Add([weak = weak_from_this(), handler] {
+    if (const auto dialog = weak.lock()) std::invoke(handler, dialog);
+  });
+}
+
+void MessageBox::ShowHelpText() {
+  auto& caption = FindChild<Label>("Servers/Text");
+  multiLanguage = LauncherTexts::Load();
+  caption.text = multiLanguage["btn_servers"];
+}
+
+void MessageBox::Init(const std::string& title, const std::string& content, const std::string& ok,
+                      const std::string& no) {
+  _title->text = title;
+  _content->text = content;
+  _textOk->text = ok;
+  _textNo->text = no;
+  _showed.push_back(shared_from_this());
+  _visible = true;
+  _isOk = false;
+  onComplete = nullptr;
+}
+
+void MessageBox::HandleEvent(EventId id) {
+  if (id != EventId::Ok && id != EventId::No) {
+    throw std::out_of_range(Format("id is out of range: {}", static_cast<int32_t>(id)));
+  }
+  Close();
+  _isOk = id == EventId::Ok;
+  // Taken first: the callback may get this dialog back from `Show` and set the next one.
+  if (const auto callback = std::exchange(onComplete, nullptr)) callback(id);
+}
+
+void MessageBox::Hide() {
+  if (panel) panel->active = false;
+  _visible = false;
+}
+
+void MessageBox::Destroy() {
+  _title = _content = _textOk = _textNo = {};
+  if (const auto owned = std::exchange(panel, {})) owned->Destroy();
+}

@@ -1,0 +1,7 @@
+#include "Scripts/Main/ScreenScale.h"
+
+namespace {
+
+const ComponentType<ScreenScale> type("ScreenScale");
+
+}  // namespace
