@@ -1,0 +1,61 @@
+#include "Desktop/Console.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+#include <utility>
+
+#include "Platform/Data/Text.h"
+#include "Platform/Ui/Color.h"
+
+namespace {
+
+std::mutex mutex;
+bool statusIsLast = false;
+
+void Write(int descriptor, std::string_view text, bool isStatus = false) {
+  const std::lock_guard lock(mutex);
+  const bool replaces = std::exchange(statusIsLast, isStatus) && isStatus;
+  const std::string line = Format("{}{}\n", replaces ? "\x1b[A\x1b[2K" : "", text);
+  for (std::string_view rest = line; !rest.empty();) {
+    const ssize_t count = write(descriptor, rest.data(), rest.size());
+    if (count < 0 && errno != EINTR) return;  // nobody is reading; the application goes on
+    if (count > 0) rest.remove_prefix(count);
+  }
+}
+
+}  // namespace
+
+bool Console::IsTerminal() {
+  static const bool terminal = isatty(STDOUT_FILENO);
+  return terminal;
+}
+
+void Console::WriteLog(const LogLine& line) {
+  const int descriptor = line.channel == LogChannel::Plain ? STDOUT_FILENO : STDERR_FILENO;
+  const bool colors = isatty(descriptor);
+  std::string text;
+  if (line.channel == LogChannel::Warning) text = "warning: ";
+  if (line.channel == LogChannel::Error) text = "error: ";
+  for (const auto& [run, color] : Colorize(line)) {
+    text += colors && color
+                ? Format("\x1b[38;2;{};{};{}m{}\x1b[0m", color->red, color->green, color->blue, run)
+                : run;
+  }
+  Write(descriptor, text);
+}
+
+void Console::WriteLine(const std::string& text) {
+  Write(STDOUT_FILENO, BlankControlCharacters(text));
+}
+
+// With wrapping off, a status stays one row high however narrow the terminal.
+void Console::WriteStatus(const std::string& text) {
+  Write(STDOUT_FILENO, "\x1b[?7l" + BlankControlCharacters(text) + "\x1b[?7h", true);
+}
+
+void Console::KeepStatus() {
+  const std::lock_guard lock(mutex);
+  statusIsLast = false;
+}

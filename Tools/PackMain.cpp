@@ -1,0 +1,38 @@
+#include "Platform/Assets/PackageBuilder.h"
+#include "Platform/Data/CommandLine.h"
+#include "Platform/Data/Text.h"
+#include "Scripts/Main/GameDecryptionServices.h"
+
+int main(int argc, char** argv) {
+  const FileOffsetEncryption encryption;
+  PackageBuilder builder;
+  builder.encryption = &encryption;
+  std::string content;
+  std::string out;
+  std::vector<std::pair<std::string, std::string>> tags;
+
+  CLI::App command("Publishes a content folder as one version of an asset package.",
+                   "launcher-pack");
+  command.add_option("--content", content, "Every file below it becomes an entry")
+      ->type_name("DIR")
+      ->required();
+  command.add_option("--package", builder.package, "The package's name")
+      ->type_name("NAME")
+      ->required();
+  command.add_option("--version", builder.version, "The version to publish")
+      ->type_name("V")
+      ->required();
+  command.add_option("--out", out, "The package goes into DIR/NAME/")->type_name("DIR")->required();
+  command
+      .add_option("--tag", tags, "Tags the addresses that match a shell pattern; may be repeated")
+      ->type_name("PATTERN TAG");
+
+  return RunCommand(command, argc, argv, EXIT_FAILURE, [&] {
+    builder.content = content;
+    for (const auto& [pattern, tag] : tags) builder.tagRules.push_back({pattern, tag});
+    const Manifest manifest = builder.Publish(out);
+    fmt::print("Published {} {}: {} files in {}\n", builder.package, builder.version,
+               manifest.Entries().size(), (Path(out) / builder.package).string());
+    return EXIT_SUCCESS;
+  });
+}
