@@ -1,8 +1,11 @@
 #include "Desktop/Console.h"
 
+#include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <mutex>
 #include <utility>
 
@@ -13,14 +16,24 @@ namespace {
 
 std::mutex mutex;
 bool statusIsLast = false;
+std::atomic<bool> waitsForReader = true;
+
+bool AwaitRoom(int descriptor) {
+  constexpr int sliceMilliseconds = 50;
+  pollfd output{.fd = descriptor, .events = POLLOUT, .revents = 0};
+  while (poll(&output, 1, waitsForReader ? sliceMilliseconds : 0) <= 0) {
+    if (!waitsForReader) return false;
+  }
+  return true;
+}
 
 void Write(int descriptor, std::string_view text, bool isStatus = false) {
   const std::lock_guard lock(mutex);
   const bool replaces = std::exchange(statusIsLast, isStatus) && isStatus;
   const std::string line = Format("{}{}\n", replaces ? "\x1b[A\x1b[2K" : "", text);
-  for (std::string_view rest = line; !rest.empty();) {
-    const ssize_t count = write(descriptor, rest.data(), rest.size());
-    if (count < 0 && errno != EINTR) return;  // nobody is reading; the application goes on
+  for (std::string_view rest = line; !rest.empty() && AwaitRoom(descriptor);) {
+    const ssize_t count = write(descriptor, rest.data(), std::min<size_t>(rest.size(), PIPE_BUF));
+    if (count < 0 && errno != EINTR && errno != EAGAIN) return;  // the reader has gone
     if (count > 0) rest.remove_prefix(count);
   }
 }
@@ -31,6 +44,8 @@ bool Console::IsTerminal() {
   static const bool terminal = isatty(STDOUT_FILENO);
   return terminal;
 }
+
+void Console::StopWaitingForReader() { waitsForReader = false; }
 
 void Console::WriteLog(const LogLine& line) {
   const int descriptor = line.channel == LogChannel::Plain ? STDOUT_FILENO : STDERR_FILENO;

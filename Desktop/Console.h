@@ -9,6 +9,9 @@ namespace Console {
 
 bool IsTerminal();
 
+// From now on a line is dropped if nobody is reading. Safe in a signal handler.
+void StopWaitingForReader();
+
 // Plain lines go to standard output, warnings and errors to standard error. Colour tags become
 // colours on a terminal and are left out elsewhere.
 void WriteLog(const LogLine& line);

@@ -39,7 +39,12 @@ class SteadyClock final : public Clock {
 std::atomic<bool> quitSignaled = false;
 
 void HandleSignals() {
-  for (const int signal : {SIGINT, SIGTERM}) std::signal(signal, [](int) { quitSignaled = true; });
+  for (const int signal : {SIGINT, SIGTERM}) {
+    std::signal(signal, [](int) {
+      quitSignaled = true;
+      Console::StopWaitingForReader();
+    });
+  }
   // A closed pipe and a full disk are errors to handle, not reasons to die.
   for (const int signal : {SIGPIPE, SIGXFSZ}) std::signal(signal, SIG_IGN);
 }

@@ -57,13 +57,16 @@ SampleServer::SampleServer(Path contentFolder, Path stateFolder, Interceptor int
   server->new_task_queue = [] { return new httplib::ThreadPool(serverThreads); };
   server->set_tcp_nodelay(true);
   server->set_keep_alive_max_count(SIZE_MAX);
-  // By default the port would be open to other servers of the same user.
-  server->set_socket_options([](socket_t) {});
+  // This replaces the default options, which would share the port with other servers.
+  socket_t listening = INVALID_SOCKET;
+  server->set_socket_options([&listening](socket_t socket) { listening = socket; });
   const auto answer = std::bind_front(&SampleServer::Answer, this);
   server->Get(".*", answer).Post(".*", answer);
 
   const int port = server->bind_to_any_port("127.0.0.1");
-  if (port < 0) throw std::runtime_error("cannot listen on loopback");
+  // With the library's own queue of five, one of ten connections at once may wait for a second.
+  if (port < 0 || listen(listening, SOMAXCONN) != 0)
+    throw std::runtime_error("cannot listen on loopback");
   url = Format("https://127.0.0.1:{}/", port);
   create_directories(this->stateFolder);
   ReplaceFile(CertificateFile(), ToPem(certificate.get()));

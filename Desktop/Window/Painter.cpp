@@ -12,6 +12,7 @@ using Pattern = Owned<cairo_pattern_t, cairo_pattern_destroy>;
 
 constexpr double quarterTurn = std::numbers::pi / 2;
 constexpr float smallestFontSize = 12;
+constexpr float lineSpacing = 8;
 constexpr float borderWidth = 2;
 constexpr Color pressedShade{0, 0, 0, 90};
 constexpr Color emptyVideo{0, 0, 0, 120};
@@ -121,7 +122,7 @@ void Painter::Draw(Label& label) {
   if (label.text.empty()) return;
   const auto layout = NewLayout();
   pango_layout_set_text(layout.get(), ToValidUtf8(label.text).c_str(), -1);
-  pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+
   pango_layout_set_alignment(layout.get(), label.alignment == Alignment::Left ? PANGO_ALIGN_LEFT
                                            : label.alignment == Alignment::Right
                                                ? PANGO_ALIGN_RIGHT
@@ -148,13 +149,14 @@ void Painter::Draw(Slider& slider) {
 // The newest line is at the bottom, with as many whole lines above it as fit.
 void Painter::Draw(LogViewer& viewer) {
   const auto layout = NewLayout();
-  pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
   SetFont(layout.get(), viewer.fontSize, false);
-  const float rowHeight = viewer.fontSize * 1.35F;
   const std::vector<LogLine> lines = HostLog::Latest();
-  float top = size.y - rowHeight;
-  for (auto line = lines.rbegin(); line != lines.rend() && top >= 0; ++line, top -= rowHeight) {
+  float bottom = size.y;
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
     SetColoredText(layout.get(), Colorize(*line));
+    const float top = bottom - HeightOf(layout.get());
+    if (top < 0) return;
+    bottom = top - lineSpacing / 2;
     cairo_move_to(pen, 0, top);
     pango_cairo_show_layout(pen, layout.get());
   }
@@ -272,7 +274,8 @@ void Painter::SetFont(PangoLayout* layout, float fontSize, bool bold) {
 Owned<PangoLayout, g_object_unref> Painter::NewLayout() {
   Owned<PangoLayout, g_object_unref> layout(pango_layout_new(textContext.get()));
   pango_layout_set_width(layout.get(), ToLayoutUnits(size.x));
-  pango_layout_set_spacing(layout.get(), ToLayoutUnits(8));
+  pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+  pango_layout_set_spacing(layout.get(), ToLayoutUnits(lineSpacing));
   return layout;
 }
 

@@ -20,7 +20,7 @@ Bytes Decrypt(const ManifestEntry& entry, PackageSource::VerifiedFile stored,
   if (entry.loadMethod == LoadMethod::Normal) return std::move(stored.bytes);
   if (!decryption) throw std::runtime_error("needs a decryption service");
 
-  const BundleFile file{entry.address, stored.path};
+  const BundleFile file{entry.address, stored.path, stored.bytes};
   if (entry.loadMethod == LoadMethod::FileOffset) {
     const uint64_t offset = decryption->LoadFromFileOffset(file);
     if (offset > stored.bytes.size()) throw std::runtime_error("shorter than its offset");

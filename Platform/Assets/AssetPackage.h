@@ -14,8 +14,6 @@ class AssetPackage : public std::enable_shared_from_this<AssetPackage> {
  public:
   explicit AssetPackage(std::string name);
 
-  const std::string& Name() const { return name; }
-
   // Initialising again starts afresh with the new parameters.
   Operation<> Initialize(const HostParameters& parameters);
   Operation<> Initialize(const OfflineParameters& parameters);

@@ -13,13 +13,19 @@ void RemoveIfPossible(const Path& path) {
   remove_all(path, ignored);
 }
 
+// A file that stands in the way is removed.
+void MakeFolder(const Path& folder) {
+  if (folder.empty() || is_directory(folder)) return;
+  MakeFolder(folder.parent_path());
+  std::error_code ignored;
+  if (is_regular_file(folder, ignored)) remove(folder, ignored);
+  create_directory(folder);
+}
+
 }  // namespace
 
 void FileCache::Open() {
-  for (const Path& level : {folder.parent_path(), folder}) {
-    if (!is_directory(level)) RemoveIfPossible(level);
-    create_directories(level);
-  }
+  MakeFolder(folder);
 
   std::unordered_map<std::string, int64_t> found;
   for (const auto& file : std::filesystem::directory_iterator(folder)) {
@@ -44,6 +50,7 @@ bool FileCache::Has(const ManifestEntry& entry) const {
 
 // There is no sync: it would more than double the time for small files, and loads verify anyway.
 void FileCache::Add(const ManifestEntry& entry, const std::function<void(const Sink&)>& produce) {
+  MakeFolder(folder);  // the user may have cleared the cache meanwhile
   PendingFile file(folder / Format("{}.part", ++filesBegun));
   Sha256 hash;
   int64_t size = 0;

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "Platform/Assets/FileCache.h"
 #include "Platform/Assets/PackageSource.h"
 #include "Platform/Data/Text.h"
@@ -84,21 +86,25 @@ class HostSource final : public PackageSource {
         });
       } catch (const std::exception&) {
         progress(-received);
-        if (attempt >= options.retries || !Pause(pauseBeforeRetry, stop)) throw;
+        if (attempt < options.retries && Pause(pauseBeforeRetry, stop)) continue;
+        // The fault may lie in the manifest, so the next start fetches that again.
+        std::error_code ignored;
+        if (!stop.stop_requested()) remove(savedManifestFile, ignored);
+        throw;
       }
     }
   }
 
   VerifiedFile Read(const ManifestEntry& entry, const std::stop_token& stop) override {
-    if (!Has(entry)) throw std::runtime_error("not on the device");
-    if (cache.Has(entry)) {
-      if (auto file = TryRead(entry, cache.PathOf(entry))) return std::move(*file);
-      cache.Drop(entry);
-    }
-    if (IsBuiltIn(entry)) {
-      const Path builtin = engine.builtinFiles.Folder() / builtinPackageFolder / entry.hash;
-      if (auto file = TryRead(entry, builtin)) return std::move(*file);
-    }
+    if (auto file = ReadFromDevice(entry)) return std::move(*file);
+
+    const std::lock_guard oneAtATime(repairMutex);
+    if (auto file = ReadFromDevice(entry)) return std::move(*file);  // another load was first
+    if (Has(entry)) damagedHashes.insert(entry.hash);
+    if (!damagedHashes.contains(entry.hash)) throw std::runtime_error("not on the device");
+    HostLog::Warning(
+        Format("package {}: {} is damaged and is fetched again", package, entry.address));
+    cache.Drop(entry);
     const Progress unwatched = [](int64_t) {};
     Download(entry, {}, unwatched, stop);
     return {entry.ReadVerified(cache.PathOf(entry)), cache.PathOf(entry)};
@@ -135,11 +141,16 @@ class HostSource final : public PackageSource {
     return parameters.query && parameters.query->QueryBuiltinFile(entry.hash);
   }
 
+  std::optional<VerifiedFile> ReadFromDevice(const ManifestEntry& entry) const {
+    auto file = cache.Has(entry) ? TryRead(entry, cache.PathOf(entry)) : std::nullopt;
+    if (file || !IsBuiltIn(entry)) return file;
+    return TryRead(entry, engine.builtinFiles.Folder() / builtinPackageFolder / entry.hash);
+  }
+
   static std::optional<VerifiedFile> TryRead(const ManifestEntry& entry, const Path& file) {
     try {
       return VerifiedFile{entry.ReadVerified(file), file};
-    } catch (const std::exception& error) {
-      HostLog::Warning(Format("{} is damaged: {}", entry.address, error.what()));
+    } catch (const std::runtime_error&) {
       return std::nullopt;
     }
   }
@@ -153,6 +164,8 @@ class HostSource final : public PackageSource {
   std::atomic<int32_t> failedRequests = 0;
   std::mutex manifestMutex;  // guards `saved` once the source is open
   ManifestPtr saved;
+  std::mutex repairMutex;  // guards `damagedHashes`
+  std::set<std::string> damagedHashes;
 };
 
 }  // namespace

@@ -19,6 +19,8 @@ class BuiltinFileQuery {
 struct BundleFile {
   std::string bundleName;
   Path filePath;
+  // When loading, the file's verified content. Decrypt this: the file may have changed since.
+  std::string_view verifiedBytes{};
 };
 
 // Asked only for bundles whose load method is not the normal one, once their file is verified.

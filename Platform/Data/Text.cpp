@@ -43,10 +43,37 @@ std::string Substitute(std::string_view text, std::string_view substitute,
   return result;
 }
 
+// `placeholder` is what stands between the braces.
+std::string Expand(std::string_view placeholder, std::string_view argument) {
+  constexpr int32_t widest = 1000;
+  const std::vector<std::string_view> numbers = Split(Split(placeholder, ':')[0], ',');
+  const int32_t width = numbers.size() > 1 ? ParseInt32(numbers[1]) : 0;
+  if (ParseInt32(numbers[0]) != 0 || numbers.size() > 2 || width < -widest || width > widest) {
+    throw std::invalid_argument(Format("{{{}}} does not fit one argument", placeholder));
+  }
+  return width < 0 ? Format("{:<{}}", argument, -width) : Format("{:>{}}", argument, width);
+}
+
 }  // namespace
 
 std::string FillPlaceholder(std::string_view format, std::string_view argument) {
-  return fmt::format(fmt::runtime(format), argument);
+  std::string text;
+  while (!format.empty()) {
+    size_t length = 1;
+    if (format.starts_with("{{") || format.starts_with("}}")) {
+      text += format.front();
+      length = 2;
+    } else if (format.front() == '{' && format.find('}') != std::string_view::npos) {
+      length = format.find('}') + 1;
+      text += Expand(format.substr(1, length - 2), argument);
+    } else if (format.front() == '{' || format.front() == '}') {
+      throw std::invalid_argument("a brace is unmatched");
+    } else {
+      text += format.front();
+    }
+    format.remove_prefix(length);
+  }
+  return text;
 }
 
 std::u16string ToUtf16(std::string_view text) {

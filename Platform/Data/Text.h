@@ -14,7 +14,9 @@ std::string Format(fmt::format_string<Args...> format, Args&&... args) {
   return fmt::format(format, std::forward<Args>(args)...);
 }
 
-// For formats that come from data. Throws when the placeholders do not fit the one argument.
+// For formats that come from data. A placeholder is "{0}", or "{0,8}" and "{0,-8}" to pad on the
+// left and right; a style after ":" means nothing for a text. "{{" and "}}" are braces. Throws on
+// any other brace.
 std::string FillPlaceholder(std::string_view format, std::string_view argument);
 
 std::u16string ToUtf16(std::string_view text);

@@ -7,7 +7,8 @@
 #include <mutex>
 #include <vector>
 
-// A callable with an identity: copies compare equal, so a copy can take it off a hook again.
+// A callable with an identity, by which it can be taken off a hook again: a callback equals its
+// copies, and one made from a plain function equals all others made from that function.
 template <class... Args>
 class Callback {
  public:
@@ -20,9 +21,17 @@ class Callback {
 
   explicit operator bool() const { return function && *function; }
   void operator()(Args... args) const { (*function)(args...); }
-  bool operator==(const Callback&) const = default;
+  bool operator==(const Callback& other) const {
+    return function == other.function || (Plain() && Plain() == other.Plain());
+  }
 
  private:
+  using PlainFunction = void (*)(Args...);
+
+  PlainFunction Plain() const {
+    const PlainFunction* target = function ? function->template target<PlainFunction>() : nullptr;
+    return target ? *target : nullptr;
+  }
   std::shared_ptr<const std::function<void(Args...)>> function;
 };
 

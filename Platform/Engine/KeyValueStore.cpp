@@ -29,11 +29,10 @@ std::string KeyValueStore::Get(const std::string& key, const std::string& fallba
   return Find(key).value_or(fallback);
 }
 
-void KeyValueStore::Set(const std::string& key, const std::string& value) {
+void KeyValueStore::Set(const std::string& key, const std::optional<std::string>& value) {
   const std::lock_guard lock(mutex);
-  const auto [place, added] = values.try_emplace(key, value);
-  if (!added && place->second == value) return;
-  place->second = value;
+  if (value ? values.contains(key) && values[key] == *value : values.erase(key) == 0) return;
+  if (value) values[key] = *value;
   ++revision;
   changed.notify_one();
 }

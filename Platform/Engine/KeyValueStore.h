@@ -19,7 +19,8 @@ class KeyValueStore {
 
   std::optional<std::string> Find(const std::string& key) const;
   std::string Get(const std::string& key, const std::string& fallback = "") const;
-  void Set(const std::string& key, const std::string& value);
+  // None removes the key.
+  void Set(const std::string& key, const std::optional<std::string>& value);
 
   // Returns once all changes are on disk. After a failure, which is logged, they stay pending.
   void Flush();

@@ -22,6 +22,12 @@ std::shared_ptr<SceneObject> SceneLoader::Build(const Json& file) {
   return top;
 }
 
+std::shared_ptr<SceneObject> SceneLoader::BuildTemplate(const Json& file) {
+  std::shared_ptr<SceneObject> top = Build(file);
+  if (top->children.size() != 1) file.Reject("a template has exactly one top-level object");
+  return top;
+}
+
 void SceneLoader::AddObject(const Json& description, SceneObject& parent) {
   auto object = std::make_shared<SceneObject>(description.At("name").As<std::string>());
   description.Read("active", object->active);

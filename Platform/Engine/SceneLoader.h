@@ -57,6 +57,8 @@ class SceneLoader {
  public:
   // Returns a nameless object whose children are the file's top-level objects.
   static std::shared_ptr<SceneObject> Build(const Json& file);
+  // The same for a file that must have exactly one.
+  static std::shared_ptr<SceneObject> BuildTemplate(const Json& file);
 
  private:
   void AddObject(const Json& description, SceneObject& parent);

@@ -20,8 +20,7 @@ Ref<SceneObject> Stage::CreateObject(std::string name) {
 }
 
 Ref<SceneObject> Stage::Instantiate(const Json& file) {
-  const std::shared_ptr<SceneObject> top = SceneLoader::Build(file);
-  if (top->children.size() != 1) file.Reject("a template has exactly one top-level object");
+  const std::shared_ptr<SceneObject> top = SceneLoader::BuildTemplate(file);
   Ref<SceneObject> object = top->children.front().get();
   Add(*top);
   return object;

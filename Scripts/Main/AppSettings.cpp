@@ -3,6 +3,7 @@
 #include <map>
 
 #include "Platform/Data/Text.h"
+#include "Platform/Net/Uri.h"
 
 namespace {
 
@@ -24,12 +25,13 @@ std::string ReadKey(const Json& member) {
 
 std::string ReadBaseAddress(const Json& member) {
   auto url = member.As<std::string>();
-  const std::string_view afterScheme = std::string_view(url).substr(url.find(':') + 1);
-  if (!(url.starts_with("https://") || url.starts_with("http://")) || !url.ends_with('/') ||
-      afterScheme.find_first_not_of('/') != 2) {
-    member.Reject("expected an http or https address that ends with \"/\"");
+  try {
+    const std::string scheme = Uri::Parse(url).Scheme();
+    if ((scheme == "https" || scheme == "http") && url.ends_with('/')) return url;
+  } catch (const std::invalid_argument&) {
+    // Its message would quote the value.
   }
-  return url;
+  member.Reject("expected an http or https address that ends with \"/\"");
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ struct FbConfig {
 };
 
 // Passes messages from the application's native part on to the hooks of the downloaded module. It
-// survives scene switches, and its hooks and configuration survive it. To remove a hook later, keep
-// a copy of the `Callback` that was set.
+// survives scene switches, and its hooks and configuration survive it. To remove a lambda later,
+// keep the `Callback` that was made of it.
 class ApplicationBridge : public Component {
  public:
   using TextCallback = Callback<const std::string&>;

@@ -57,12 +57,15 @@ void DownLoader::StartGame() {
     return FailHandOver(Format("{}: {}", HotDllName, error.what()));
   }
   LogPerformance("游戏启动: Hotfix.dll加载完成");
-  FireBaseSend("UpdateManager_UpdateComplete");
-  Engine::Current().store.Set("game_version", package->Version());
+  if (!std::exchange(updateCompleteSent, true)) FireBaseSend("UpdateManager_UpdateComplete");
+  KeyValueStore& store = Engine::Current().store;
+  const std::optional<std::string> previousVersion = store.Find("game_version");
+  store.Set("game_version", package->Version());
 
   LogPerformance("游戏启动: 开始加载Main场景");
-  StartRoutine(WatchSceneLoad(package->LoadScene(
-      "Main", {.mode = SceneMode::Single, .activateOnLoad = true, .priority = 100})));
+  const Operation load = package->LoadScene(
+      "Main", {.mode = SceneMode::Single, .activateOnLoad = true, .priority = 100});
+  StartRoutine(WatchSceneLoad(load, previousVersion));
   LogPerformance("游戏启动: Main场景加载请求已发送");
   PrintPerformanceReport();
 }
@@ -77,9 +80,11 @@ void DownLoader::LoadMetadataForAOTAssemblies() {
 }
 
 // When the scene is entered, this routine goes with the launcher.
-Routine DownLoader::WatchSceneLoad(Operation<> load) {
+Routine DownLoader::WatchSceneLoad(Operation<> load, std::optional<std::string> previousVersion) {
   co_await load;
-  if (!load.Succeeded()) FailHandOver("Main场景加载失败: " + load.Error());
+  if (load.Succeeded()) co_return;
+  Engine::Current().store.Set("game_version", previousVersion);
+  FailHandOver("Main场景加载失败: " + load.Error());
 }
 
 // Without a dialog the user would be left at 100% for ever. The retry runs the download step,

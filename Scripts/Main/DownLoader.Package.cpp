@@ -17,9 +17,11 @@ Routine DownLoader::InitPackage() {
     AssetManager::Initialize();
     package = AssetManager::CreatePackage(packageName);
     AssetManager::SetDefaultPackage(package);
-  } else if (!package || package->Name() != packageName) {
+  } else {
     // A second version check is a sub-package's only retry, so it finds its own package again.
-    package = AssetManager::CreatePackage(packageName);
+    std::shared_ptr<AssetPackage>& own = ownSubPackages[packageName];
+    if (!own) own = AssetManager::CreatePackage(packageName);
+    package = own;
   }
 
   if (const std::optional initialization = BeginInitialization()) {

@@ -31,6 +31,10 @@ void DownLoader::Configure(const SceneValues& values) {
   values.Read("isMainPackage", isMainPackage);
   values.Read("DefaultHostServer", DefaultHostServer);
   values.Read("FallbackHostServer", FallbackHostServer);
+
+  // Found any later, these two would stop the update with no dialog to say so.
+  WithContext("packageName", [this] { CheckName("package name", packageName); });
+  MessageBox::CheckTemplate();
 }
 
 void DownLoader::OnCreate() {

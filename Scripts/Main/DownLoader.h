@@ -164,7 +164,7 @@ class DownLoader : public Component {
   Routine HotDll();
   void StartGame();
   static void LoadMetadataForAOTAssemblies();
-  Routine WatchSceneLoad(Operation<> load);
+  Routine WatchSceneLoad(Operation<> load, std::optional<std::string> previousVersion);
   void FailHandOver(const std::string& error);
 
   static std::string severLanguageCode;
@@ -178,6 +178,8 @@ class DownLoader : public Component {
   LauncherTexts multiLanguage;
   bool isMultiLanguageLoaded = false;
   std::shared_ptr<AssetPackage> package;
+  std::map<std::string, std::shared_ptr<AssetPackage>> ownSubPackages;
   std::optional<Operation<std::string>> updatePackageVersionOperation;
+  bool updateCompleteSent = false;
   bool FireBaseFinish = false;
 };

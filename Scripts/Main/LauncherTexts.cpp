@@ -46,7 +46,7 @@ std::string LauncherTexts::operator[](const std::string& key) const {
 std::string LauncherTexts::Fill(const std::string& key, const std::string& argument) const {
   try {
     return FillPlaceholder((*this)[key], argument);
-  } catch (const std::runtime_error& error) {
+  } catch (const std::invalid_argument& error) {
     DebugCustom::LogWarning(Format("TipConfig: {}: {}", key, error.what()));
     return FillPlaceholder(builtinTexts.at(key), argument);
   }

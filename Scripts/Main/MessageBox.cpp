@@ -2,11 +2,27 @@
 
 #include "Platform/Data/Text.h"
 #include "Platform/Engine/Engine.h"
+#include "Platform/Engine/SceneLoader.h"
 #include "Scripts/Main/AppSettings.h"
+
+namespace {
+
+constexpr const char* templatePath = "Dialogs/MessageBox";
+
+}  // namespace
 
 const std::string& MessageBox::emailAddr = AppSettings::Current().emailAddr;
 std::vector<std::shared_ptr<MessageBox>> MessageBox::_showed;
 std::vector<std::shared_ptr<MessageBox>> MessageBox::_hidden;
+
+void MessageBox::CheckTemplate() {
+  WithContext(templatePath, [] {
+    const std::shared_ptr<SceneObject> offStage = SceneLoader::BuildTemplate(_template());
+    MessageBox trial;
+    trial.panel = offStage->Children().front().get();
+    trial.FindParts();
+  });
+}
 
 std::shared_ptr<MessageBox> MessageBox::Show(const std::string& title, const std::string& content,
                                              const std::string& ok, const std::string& no) {
@@ -43,7 +59,7 @@ void MessageBox::Dispose() {
 }
 
 const Json& MessageBox::_template() {
-  static const Json file = Json::Parse(Engine::Current().resources.Require("Dialogs/MessageBox"));
+  static const Json file = Json::Parse(Engine::Current().resources.Require(templatePath));
   return file;
 }
 
@@ -52,19 +68,24 @@ std::shared_ptr<MessageBox> MessageBox::Construct(const std::string& title) {
   dialog->panel = Engine::Current().stage.Instantiate(_template());
   dialog->panel->name = title;
   try {
-    dialog->_title = &dialog->FindChild<Label>("Title");
-    dialog->_content = &dialog->FindChild<Label>("Msg");
-    dialog->_textOk = &dialog->FindChild<Label>("Buttons/Ok/Text");
-    dialog->_textNo = &dialog->FindChild<Label>("Buttons/No/Text");
-    dialog->Bind("Buttons/Ok", &MessageBox::OnClickOk);
-    dialog->Bind("Buttons/No", &MessageBox::OnClickNo);
-    dialog->Bind("Servers", &MessageBox::ToServersBtnClick);
+    dialog->FindParts();
     dialog->ShowHelpText();
   } catch (...) {
     dialog->Destroy();  // half a dialog would block the screen for good
     throw;
   }
   return dialog;
+}
+
+void MessageBox::FindParts() {
+  _title = &FindChild<Label>("Title");
+  _content = &FindChild<Label>("Msg");
+  _textOk = &FindChild<Label>("Buttons/Ok/Text");
+  _textNo = &FindChild<Label>("Buttons/No/Text");
+  Bind("Buttons/Ok", &MessageBox::OnClickOk);
+  Bind("Buttons/No", &MessageBox::OnClickNo);
+  Bind("Servers", &MessageBox::ToServersBtnClick);
+  serversText = &FindChild<Label>("Servers/Text");
 }
 
 template <class Part>
@@ -83,9 +104,8 @@ void MessageBox::Bind(const std::string& buttonPath, void (MessageBox::*handler)
 }
 
 void MessageBox::ShowHelpText() {
-  auto& caption = FindChild<Label>("Servers/Text");
   multiLanguage = LauncherTexts::Load();
-  caption.text = multiLanguage["btn_servers"];
+  serversText->text = multiLanguage["btn_servers"];
 }
 
 void MessageBox::Init(const std::string& title, const std::string& content, const std::string& ok,

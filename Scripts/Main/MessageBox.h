@@ -18,7 +18,8 @@ class MessageBox : public FrameIterator, public std::enable_shared_from_this<Mes
 
   static const std::string& emailAddr;
 
-  // Throws when the dialog template is missing or incomplete.
+  // These two throw when the dialog template is missing or incomplete.
+  static void CheckTemplate();
   static std::shared_ptr<MessageBox> Show(const std::string& title, const std::string& content,
                                           const std::string& ok = "确定",
                                           const std::string& no = "取消");
@@ -43,6 +44,7 @@ class MessageBox : public FrameIterator, public std::enable_shared_from_this<Mes
 
   static const Json& _template();
   static std::shared_ptr<MessageBox> Construct(const std::string& title);
+  void FindParts();
   template <class Part>
   Part& FindChild(const std::string& path) const;
   void Bind(const std::string& buttonPath, void (MessageBox::*handler)());
@@ -62,7 +64,7 @@ class MessageBox : public FrameIterator, public std::enable_shared_from_this<Mes
   static std::vector<std::shared_ptr<MessageBox>> _hidden;
 
   Ref<SceneObject> panel;
-  Ref<Label> _title, _content, _textOk, _textNo;
+  Ref<Label> _title, _content, _textOk, _textNo, serversText;
   LauncherTexts multiLanguage;
   bool _visible = true;
   bool _isOk = false;
