@@ -150,10 +150,9 @@ void Painter::Draw(Slider& slider) {
 void Painter::Draw(LogViewer& viewer) {
   const auto layout = NewLayout();
   SetFont(layout.get(), viewer.fontSize, false);
-  const std::vector<LogLine> lines = HostLog::Latest();
   float bottom = size.y;
-  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-    SetColoredText(layout.get(), Colorize(*line));
+  for (std::vector<LogLine> lines = HostLog::Latest(); !lines.empty(); lines.pop_back()) {
+    SetColoredText(layout.get(), Colorize(lines.back()));
     const float top = bottom - HeightOf(layout.get());
     if (top < 0) return;
     bottom = top - lineSpacing / 2;

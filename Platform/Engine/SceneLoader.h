@@ -37,12 +37,12 @@ class SceneValues : public Json {
  private:
   template <class T>
   Ref<T> Resolve(const Json& path) const {
-    const Ref<SceneObject> object = top.Find(path.As<std::string>());
+    Ref<SceneObject> object = top.Find(path.As<std::string>());
     if (!object) path.Reject("no object has that path");
     if constexpr (std::is_same_v<T, SceneObject>) {
       return object;
     } else {
-      const Ref<T> component = object->FindComponent<T>();
+      Ref<T> component = object->FindComponent<T>();
       if (!component) path.Reject("that object lacks the component");
       return component;
     }

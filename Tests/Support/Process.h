@@ -25,7 +25,7 @@ class Process {
 
   // The next whole line that holds `text`.
   std::string AwaitLine(const std::string& text);
-  void Send(const std::string& input) const;
+  void Send(const std::string& text) const;
   void Signal(int signal) const;
   // Ends the input and gives the exit status, or 128 plus the signal that ended the process.
   int Finish();
