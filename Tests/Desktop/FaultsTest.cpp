@@ -207,14 +207,18 @@ TEST_F(FaultsTest, KillsLoseNoFinishedFileAndTheCacheDoesNotGrow) {
     for (size_t i = 0; i < fileCount; ++i) {
       Write(content / std::to_string(i), Format("{} {} {:100000}", version, i, ""));
     }
-    Publish(version);
+    const Manifest manifest = Publish(version);
     for (int kill = 0; kill < 3; ++kill) {
+      size_t missing = 0;
+      for (size_t i = 0; i < fileCount; ++i)
+        missing += !exists(cache / manifest.At(std::to_string(i)).hash);
+      // One file is held back, so that the update cannot end before the kill.
+      server.Break(manifest.At("9").hash, Fault::Silent);
       server.ForgetRequests();
       const auto launcher = Launch();
       launcher->Send("ok\n");
-      // The first kill falls around the manifest, the others among the files, some still missing.
-      if (kill > 0) server.Break(Sha256Hex(ReadFile(content / "9")), Fault::Silent);
-      server.AwaitRequests("", kill == 0 ? 1 + random() % 3 : 3 + random() % 12);
+      // The first kill falls up to the request for the manifest, the others among the files.
+      server.AwaitRequests("", kill == 0 ? 1 + random() % 3 : 3 + random() % missing);
       launcher->Signal(SIGKILL);
       EXPECT_EQ(launcher->Finish(), 128 + SIGKILL);
       server.Mend();

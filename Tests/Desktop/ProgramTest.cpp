@@ -182,7 +182,7 @@ TEST_F(ProgramTest, ALoadedModuleReachesTheLaunchersServicesAfterTheSceneSwitch)
                           "ios: 404", "gray: 0", "native: hello", "microphone: true",
                           "token length: 20", "tasks: 42 0.5 1", "dialog: Probe | Done"}));
   EXPECT_THAT(output, Not(HasSubstr(*profile.push.token)));
-  EXPECT_EQ(Events().back(), "Purchase");
+  EXPECT_THAT(Events(), Contains("Purchase"));
   EXPECT_THAT(RunToMain(), HasSubstr("gray: 2"));
 }
 

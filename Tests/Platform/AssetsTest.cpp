@@ -62,12 +62,12 @@ TEST_F(AssetsTest, DownloadsTaggedAndUntaggedFilesOnceEachAndReportsBeforeItEnds
 }
 
 TEST_F(AssetsTest, RetriesThreeTimesAlternatingTheServersAndKeepsFinishedFiles) {
-  Add("bad", "bad bytes");
-  Add("good", "good bytes");
+  Add("first", "good bytes");
+  Add("second", "bad bytes");
   Open();
   const std::string bad = Sha256Hex("bad bytes");
   server.Break("Main/" + bad, Fault::Altered);
-  const auto downloader = package->CreateDownloader("", {.parallelFiles = 2});
+  const auto downloader = package->CreateDownloader("", {.parallelFiles = 1});
   Texts errors;
   downloader->onError = [&](auto& address, auto& error) { errors = {address, error}; };
   EXPECT_FALSE(Await(downloader->Begin()).Succeeded());
@@ -76,7 +76,7 @@ TEST_F(AssetsTest, RetriesThreeTimesAlternatingTheServersAndKeepsFinishedFiles) 
   for (const auto& request : server.Requests(bad))
     folders.emplace_back(Split(request.target, '/')[2]);
   EXPECT_THAT(folders, ElementsAre("Main", "Mirror", "Main", "Mirror"));
-  EXPECT_THAT(errors, ElementsAre("bad", "HTTP status 404"));
+  EXPECT_THAT(errors, ElementsAre("second", "HTTP status 404"));
   EXPECT_THAT(NamesIn(cache), ElementsAre(Sha256Hex("good bytes")));
 
   copy(cdn / "Main", cdn / "Mirror");
