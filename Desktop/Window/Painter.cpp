@@ -175,6 +175,8 @@ void Painter::Draw(SkeletonPlayer& skeleton) {
 void Painter::Draw(VideoPlayer& player) {
   if (!player.IsPlaying()) return;
   const auto picture = PlaybackOf(player).Latest();
+  // On whole pixels: one that is half clipped would be only half faded, and show as a hairline.
+  cairo_set_antialias(pen, CAIRO_ANTIALIAS_NONE);
   OutlineBox(size, 0);
   cairo_clip(pen);
 
