@@ -1,7 +1,38 @@
+#include <algorithm>
+
 #include "Platform/Assets/PackageBuilder.h"
 #include "Platform/Data/CommandLine.h"
 #include "Platform/Data/Text.h"
+#include "Scripts/Main/DownLoader.h"
 #include "Scripts/Main/GameDecryptionServices.h"
+
+namespace {
+
+// A pattern that matches nothing is a slip, and its files would go into every first download.
+void CheckPatterns(const PackageBuilder& builder) {
+  const std::vector<std::string> addresses = builder.Addresses();
+  for (const PackageBuilder::TagRule& rule : builder.tagRules) {
+    if (std::none_of(addresses.begin(), addresses.end(),
+                     [&](auto& address) { return rule.Matches(address); })) {
+      throw std::runtime_error(Format("the pattern \"{}\" matches no file", rule.pattern));
+    }
+  }
+}
+
+// Only a warning, since an application may give its module another name.
+void WarnOfMissingStartFiles(const Manifest& manifest) {
+  std::vector<std::string> needed = DownLoader::AOTMetaAssemblyNames();
+  needed.insert(needed.end(), {"Hotfix.dll", "Main.scene.json"});
+  for (const ManifestEntry& entry : manifest.Entries()) {
+    if (entry.BelongsTo("buildIn")) std::erase(needed, entry.address);
+  }
+  for (const std::string& address : needed) {
+    fmt::print(stderr, "warning: a start needs {}, which is missing or tagged for later\n",
+               address);
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const FileOffsetEncryption encryption;
@@ -30,7 +61,9 @@ int main(int argc, char** argv) {
   return RunCommand(command, argc, argv, EXIT_FAILURE, [&] {
     builder.content = content;
     for (const auto& [pattern, tag] : tags) builder.tagRules.push_back({pattern, tag});
+    CheckPatterns(builder);
     const Manifest manifest = builder.Publish(out);
+    if (builder.package == "Main") WarnOfMissingStartFiles(manifest);
     fmt::print("Published {} {}: {} files in {}\n", builder.package, builder.version,
                manifest.Entries().size(), (Path(out) / builder.package).string());
     return EXIT_SUCCESS;

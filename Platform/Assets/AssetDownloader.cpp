@@ -58,8 +58,7 @@ AssetDownloader::AssetDownloader(std::shared_ptr<PackageSource> source,
 
   std::unordered_set<std::string_view> hashes;  // several addresses may share one file
   for (const ManifestEntry& entry : job->manifest->Entries()) {
-    const bool wanted = entry.tags.empty() || std::count(entry.tags.begin(), entry.tags.end(), tag);
-    if (wanted && !job->source->Has(entry) && hashes.insert(entry.hash).second) {
+    if (entry.BelongsTo(tag) && !job->source->Has(entry) && hashes.insert(entry.hash).second) {
       job->files.push_back(&entry);
       totalBytes += entry.size;
     }

@@ -41,32 +41,35 @@ Task<> EnterScene(Task<Bytes> load, SceneOptions options) {
 
 }  // namespace
 
-AssetPackage::AssetPackage(std::string name) : name(std::move(name)) {
-  CheckName("package name", this->name);
+AssetPackage::AssetPackage(std::string name) : state{std::move(name)} {
+  CheckName("package name", state.name);
 }
 
 Operation<> AssetPackage::Initialize(const HostParameters& parameters) {
-  return Open(PackageSource::For(name, parameters), parameters.decryption);
+  const Path folder = Engine::Current().dataFolder / "Packages" / state.name;
+  if (!cache) cache = std::make_shared<FileCache>(folder / "Files");
+  return Open({state.name, PackageSource::For(state.name, parameters, cache), parameters.decryption,
+               state.manifest});
 }
 
 Operation<> AssetPackage::Initialize(const OfflineParameters& parameters) {
-  return Open(PackageSource::For(name, parameters), parameters.decryption);
+  return Open({state.name, PackageSource::For(state.name, parameters), parameters.decryption});
 }
 
 Operation<> AssetPackage::Initialize(const EditorSimulateParameters& parameters) {
-  return Open(PackageSource::For(name, parameters), nullptr);
+  return Open({state.name, PackageSource::For(state.name, parameters)});
 }
 
 Operation<std::string> AssetPackage::RequestVersion(VersionOptions options) const {
   return RunStoppable([state = state, options](const std::stop_token& stop) {
-    return state.Source().FetchVersion(options, stop);
+    return state.OpenedSource().FetchVersion(options, stop);
   });
 }
 
 Operation<> AssetPackage::UpdateManifest(std::string version, ManifestOptions options) {
   return Activate(RunStoppable(
       [state = state, version = std::move(version), options](const std::stop_token& stop) {
-        return state.Source().FetchManifest(version, options, stop);
+        return state.OpenedSource().FetchManifest(version, options, stop);
       }));
 }
 
@@ -88,16 +91,13 @@ Operation<> AssetPackage::LoadScene(const std::string& scene, SceneOptions optio
   return EnterScene(LoadRawFile(scene + ".scene.json"), options);
 }
 
-Task<> AssetPackage::Open(std::shared_ptr<PackageSource> source,
-                          std::shared_ptr<const BundleDecryption> decryption) {
-  state = {};
-  const Operation opening = RunOnPool([source] { return source->Open(); });
+Task<> AssetPackage::Open(State next) {
+  const Operation opening = RunOnPool([next] { return next.OpenedSource().Open(); });
   co_await opening;
-  if (!opening.Succeeded()) {
-    state.whyNoSource = Format("the package {} failed to initialise: {}", name, opening.Error());
-    throw std::runtime_error(state.whyNoSource);
-  }
-  state = {std::move(source), std::move(decryption), opening.Result()};
+  state = std::move(next);
+  state.whyNoManifest = opening.Succeeded() ? "the package has no manifest yet" : opening.Error();
+  const PackageSource::ManifestPtr found = opening.Result();
+  if (!state.manifest) state.manifest = found;
 }
 
 Task<> AssetPackage::Activate(Task<PackageSource::ManifestPtr> fetch) {
@@ -105,14 +105,14 @@ Task<> AssetPackage::Activate(Task<PackageSource::ManifestPtr> fetch) {
   state.manifest = std::move(manifest);
 }
 
-PackageSource& AssetPackage::State::Source() const {
-  if (!source) throw std::runtime_error(whyNoSource);
+PackageSource& AssetPackage::State::OpenedSource() const {
+  if (!source) throw std::runtime_error(whyNoManifest);
+  WithContext(Format("the package {} failed to initialise", name), [this] { source->Open(); });
   return *source;
 }
 
 const Manifest& AssetPackage::State::ActiveManifest() const {
-  Source();
-  if (!manifest) throw std::runtime_error("the package has no manifest yet");
+  if (!manifest) throw std::runtime_error(whyNoManifest);
   return *manifest;
 }
 

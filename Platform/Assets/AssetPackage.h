@@ -8,13 +8,14 @@
 #include "Platform/Engine/Stage.h"
 
 // A named set of files that can be brought up to date and loaded by address. Main thread only; the
-// work itself runs on pool threads. Until an initialisation has succeeded, every operation fails
-// with the reason.
+// work itself runs on pool threads. After an initialisation that failed, each request for the
+// version or the manifest tries it again; until that succeeds, operations fail with the reason.
 class AssetPackage : public std::enable_shared_from_this<AssetPackage> {
  public:
   explicit AssetPackage(std::string name);
 
-  // Initialising again starts afresh with the new parameters.
+  // Initialising again changes the parameters when it ends; until then the package works as
+  // before. The host mode keeps the active manifest, and the other two bring their own.
   Operation<> Initialize(const HostParameters& parameters);
   Operation<> Initialize(const OfflineParameters& parameters);
   Operation<> Initialize(const EditorSimulateParameters& parameters);
@@ -23,6 +24,7 @@ class AssetPackage : public std::enable_shared_from_this<AssetPackage> {
   // On success that manifest is the active one, and files that it does not name are removed.
   Operation<> UpdateManifest(std::string version, ManifestOptions options);
 
+  bool HasManifest() const { return state.manifest != nullptr; }
   // These two throw while there is no active manifest.
   const std::string& Version() const;
   std::shared_ptr<AssetDownloader> CreateDownloader(const std::string& tag,
@@ -36,20 +38,20 @@ class AssetPackage : public std::enable_shared_from_this<AssetPackage> {
  private:
   // Copied into each operation, which thus never sees a later change.
   struct State {
+    std::string name;
     std::shared_ptr<PackageSource> source{};
     std::shared_ptr<const BundleDecryption> decryption{};
     PackageSource::ManifestPtr manifest{};
-    std::string whyNoSource = "the package is not initialised";
+    std::string whyNoManifest = "the package is not initialised";
 
-    PackageSource& Source() const;
+    PackageSource& OpenedSource() const;
     const Manifest& ActiveManifest() const;
     Bytes Load(const std::string& address, const std::stop_token& stop) const;
   };
 
-  Task<> Open(std::shared_ptr<PackageSource> source,
-              std::shared_ptr<const BundleDecryption> decryption);
+  Task<> Open(State next);
   Task<> Activate(Task<PackageSource::ManifestPtr> fetch);
 
-  const std::string name;
   State state;
+  std::shared_ptr<FileCache> cache;  // one for all the host-mode sources that the package has had
 };

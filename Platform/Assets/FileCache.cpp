@@ -25,6 +25,8 @@ void MakeFolder(const Path& folder) {
 }  // namespace
 
 void FileCache::Open() {
+  const std::lock_guard oneAtATime(openMutex);
+  if (opened) return;
   MakeFolder(folder);
 
   std::unordered_map<std::string, int64_t> found;
@@ -40,6 +42,7 @@ void FileCache::Open() {
   }
   const std::lock_guard lock(mutex);
   sizeOfHash = std::move(found);
+  opened = true;
 }
 
 bool FileCache::Has(const ManifestEntry& entry) const {

@@ -17,9 +17,11 @@ class FileCache {
 
   explicit FileCache(Path folder) : folder(std::move(folder)) {}
 
-  // Creates the folder, takes stock and removes the leftovers of a killed run.
+  // Creates the folder, takes stock and removes the leftovers of a killed run. Once that has
+  // succeeded it does nothing, for by then an unfinished file is a download under way.
   void Open();
 
+  const Path& Folder() const { return folder; }
   bool Has(const ManifestEntry& entry) const;
   Path PathOf(const ManifestEntry& entry) const { return folder / entry.hash; }
 
@@ -33,6 +35,8 @@ class FileCache {
  private:
   const Path folder;
   std::atomic<uint64_t> filesBegun = 0;
-  mutable std::mutex mutex;
+  std::mutex openMutex;  // guards `opened`
+  bool opened = false;
+  mutable std::mutex mutex;  // guards `sizeOfHash`
   std::unordered_map<std::string, int64_t> sizeOfHash;
 };

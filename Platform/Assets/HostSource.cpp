@@ -1,7 +1,7 @@
 #include <set>
 
-#include "Platform/Assets/FileCache.h"
 #include "Platform/Assets/PackageSource.h"
+#include "Platform/Data/Digest.h"
 #include "Platform/Data/Text.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Engine/HostLog.h"
@@ -21,20 +21,8 @@ int64_t UtcTicks() {
 // The content server, with the device's cache and the application's built-in files before it.
 class HostSource final : public PackageSource {
  public:
-  HostSource(std::string package, HostParameters parameters)
-      : package(std::move(package)), parameters(std::move(parameters)) {}
-
-  ManifestPtr Open() override {
-    cache.Open();
-    if (!exists(savedManifestFile)) return nullptr;
-    try {
-      const Bytes text = ReadFile(savedManifestFile, Manifest::maxTextSize);
-      saved = std::make_shared<const Manifest>(Manifest::Parse(text, package));
-    } catch (const std::exception& error) {
-      HostLog::Warning(Format("package {}: saved manifest ignored: {}", package, error.what()));
-    }
-    return saved;
-  }
+  HostSource(std::string package, HostParameters parameters, std::shared_ptr<FileCache> cache)
+      : package(std::move(package)), parameters(std::move(parameters)), cache(std::move(cache)) {}
 
   std::string FetchVersion(const VersionOptions& options, const std::stop_token& stop) override {
     const std::string query = options.appendTimeTicks ? Format("?{}", UtcTicks()) : "";
@@ -60,12 +48,12 @@ class HostSource final : public PackageSource {
       });
       if (options.saveVersion && Save(text)) saved = manifest;
     }
-    cache.KeepOnly(*manifest);
+    cache->KeepOnly(*manifest);
     return manifest;
   }
 
   bool Has(const ManifestEntry& entry) const override {
-    return cache.Has(entry) || IsBuiltIn(entry);
+    return cache->Has(entry) || IsBuiltIn(entry);
   }
 
   void Download(const ManifestEntry& entry, const DownloadOptions& options,
@@ -76,7 +64,7 @@ class HostSource final : public PackageSource {
                           .timeoutCountsSilence = true};
       int64_t received = 0;
       try {
-        return cache.Add(entry, [&](const FileCache::Sink& store) {
+        return cache->Add(entry, [&](const FileCache::Sink& store) {
           const auto storeAndCount = [&](std::string_view piece) {
             store(piece);
             received += std::ssize(piece);
@@ -104,13 +92,27 @@ class HostSource final : public PackageSource {
     if (!damagedHashes.contains(entry.hash)) throw std::runtime_error("not on the device");
     HostLog::Warning(
         Format("package {}: {} is damaged and is fetched again", package, entry.address));
-    cache.Drop(entry);
+    cache->Drop(entry);
     const Progress unwatched = [](int64_t) {};
     Download(entry, {}, unwatched, stop);
-    return {entry.ReadVerified(cache.PathOf(entry)), cache.PathOf(entry)};
+    return {entry.ReadVerified(cache->PathOf(entry)), cache->PathOf(entry)};
   }
 
  private:
+  ManifestPtr Prepare() override {
+    cache->Open();
+    try {
+      if (!exists(savedManifestFile)) return nullptr;
+      const Bytes text = ReadFile(savedManifestFile, std::ssize(origin) + Manifest::maxTextSize);
+      if (!text.starts_with(origin)) return nullptr;
+      saved = std::make_shared<const Manifest>(
+          Manifest::Parse(std::string_view(text).substr(origin.size()), package));
+    } catch (const std::exception& error) {
+      HostLog::Warning(Format("package {}: saved manifest ignored: {}", package, error.what()));
+    }
+    return saved;
+  }
+
   std::string Server(int32_t failuresSoFar) const {
     return (failuresSoFar % 2 == 0 ? parameters.mainServer : parameters.fallbackServer) + "/";
   }
@@ -127,9 +129,9 @@ class HostSource final : public PackageSource {
   }
 
   // The update can go on without: the next start merely fetches the manifest again.
-  bool Save(std::string_view manifestText) const {
+  bool Save(const Bytes& manifestText) const {
     try {
-      ReplaceFile(savedManifestFile, manifestText);
+      ReplaceFile(savedManifestFile, origin + manifestText);
       return true;
     } catch (const std::exception& error) {
       HostLog::Warning(Format("package {}: manifest not saved: {}", package, error.what()));
@@ -142,7 +144,7 @@ class HostSource final : public PackageSource {
   }
 
   std::optional<VerifiedFile> ReadFromDevice(const ManifestEntry& entry) const {
-    auto file = cache.Has(entry) ? TryRead(entry, cache.PathOf(entry)) : std::nullopt;
+    auto file = cache->Has(entry) ? TryRead(entry, cache->PathOf(entry)) : std::nullopt;
     if (file || !IsBuiltIn(entry)) return file;
     return TryRead(entry, engine.builtinFiles.Folder() / builtinPackageFolder / entry.hash);
   }
@@ -158,9 +160,11 @@ class HostSource final : public PackageSource {
   Engine& engine = Engine::Current();
   const std::string package;
   const HostParameters parameters;
-  const Path folder = engine.dataFolder / "Packages" / package;
-  const Path savedManifestFile = folder / "saved.manifest";
-  FileCache cache{folder / "Files"};
+  const std::shared_ptr<FileCache> cache;
+  const Path savedManifestFile = cache->Folder().parent_path() / "saved.manifest";
+  // That file's first line. At another address the same version may be other content.
+  const std::string origin =
+      Sha256Hex(parameters.mainServer + "\n" + parameters.fallbackServer) + "\n";
   std::atomic<int32_t> failedRequests = 0;
   std::mutex manifestMutex;  // guards `saved` once the source is open
   ManifestPtr saved;
@@ -170,6 +174,7 @@ class HostSource final : public PackageSource {
 
 }  // namespace
 
-std::shared_ptr<PackageSource> PackageSource::For(std::string package, HostParameters parameters) {
-  return std::make_shared<HostSource>(std::move(package), std::move(parameters));
+std::shared_ptr<PackageSource> PackageSource::For(std::string package, HostParameters parameters,
+                                                  std::shared_ptr<FileCache> cache) {
+  return std::make_shared<HostSource>(std::move(package), std::move(parameters), std::move(cache));
 }

@@ -6,15 +6,13 @@ namespace {
 // A package that is wholly on the device and has one version, whichever is asked for.
 class LocalSource : public PackageSource {
  public:
-  ManifestPtr Open() final { return manifest = std::make_shared<const Manifest>(ReadManifest()); }
-
   std::string FetchVersion(const VersionOptions&, const std::stop_token&) final {
-    return manifest->Version();
+    return Open()->Version();
   }
 
   ManifestPtr FetchManifest(const std::string&, const ManifestOptions&,
                             const std::stop_token&) final {
-    return manifest;
+    return Open();
   }
 
   bool Has(const ManifestEntry&) const final { return true; }
@@ -30,10 +28,9 @@ class LocalSource : public PackageSource {
   }
 
  private:
+  ManifestPtr Prepare() final { return std::make_shared<const Manifest>(ReadManifest()); }
   virtual Manifest ReadManifest() const = 0;
   virtual Path Locate(const ManifestEntry& entry) const = 0;
-
-  ManifestPtr manifest;
 };
 
 class OfflineSource final : public LocalSource {

@@ -58,6 +58,10 @@ std::string WriteEntry(const ManifestEntry& entry) {
 
 }  // namespace
 
+bool ManifestEntry::BelongsTo(const std::string& tag) const {
+  return tags.empty() || std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
 Bytes ManifestEntry::ReadVerified(const Path& file) const {
   Bytes bytes = ReadFile(file, size);
   if (std::ssize(bytes) != size || Sha256Hex(bytes) != hash) {

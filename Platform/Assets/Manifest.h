@@ -20,6 +20,8 @@ struct ManifestEntry {
   std::vector<std::string> tags{};
   LoadMethod loadMethod = LoadMethod::Normal;
 
+  // An entry without tags belongs to every download.
+  bool BelongsTo(const std::string& tag) const;
   // Reads a stored file, and throws unless it is the one described.
   Bytes ReadVerified(const Path& file) const;
 };

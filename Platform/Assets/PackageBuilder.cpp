@@ -2,6 +2,7 @@
 
 #include <fnmatch.h>
 
+#include <algorithm>
 #include <set>
 
 #include "Platform/Data/Digest.h"
@@ -20,21 +21,43 @@ std::pair<Bytes, LoadMethod> Stored(const PackageBuilder& builder, const std::st
 
 std::vector<std::string> TagsOf(const PackageBuilder& builder, const std::string& address) {
   std::set<std::string> tags;
-  for (const auto& [pattern, tag] : builder.tagRules) {
-    if (fnmatch(pattern.c_str(), address.c_str(), 0) == 0) tags.insert(tag);
+  for (const PackageBuilder::TagRule& rule : builder.tagRules) {
+    if (rule.Matches(address)) tags.insert(rule.tag);
   }
   return {tags.begin(), tags.end()};
 }
 
+std::filesystem::recursive_directory_iterator Below(const Path& folder) {
+  if (!is_directory(folder)) throw std::runtime_error(folder.string() + ": not a folder");
+  return std::filesystem::recursive_directory_iterator(
+      folder, std::filesystem::directory_options::follow_directory_symlink);
+}
+
+// Whether a walk of the folder would come to the canonical path, also by way of a link.
+bool Reaches(const Path& folder, const Path& path) {
+  const auto holds = [&path](const Path& outer) {
+    return *path.lexically_relative(weakly_canonical(absolute(outer))).begin() != "..";
+  };
+  return std::any_of(Below(folder), {}, holds) || holds(folder);
+}
+
 }  // namespace
 
+bool PackageBuilder::TagRule::Matches(const std::string& address) const {
+  return fnmatch(pattern.c_str(), address.c_str(), 0) == 0;
+}
+
+std::vector<std::string> PackageBuilder::Addresses() const {
+  std::vector<std::string> addresses;
+  for (const auto& file : Below(content)) {
+    if (!file.is_directory()) addresses.push_back(file.path().lexically_relative(content));
+  }
+  return addresses;
+}
+
 Manifest PackageBuilder::Describe() const {
-  if (!is_directory(content)) throw std::runtime_error(content.string() + ": not a folder");
   std::vector<ManifestEntry> entries;
-  for (const auto& file : std::filesystem::recursive_directory_iterator(
-           content, std::filesystem::directory_options::follow_directory_symlink)) {
-    if (file.is_directory()) continue;
-    const std::string address = file.path().lexically_relative(content);
+  for (const std::string& address : Addresses()) {
     const auto [bytes, loadMethod] = Stored(*this, address);
     entries.push_back(
         {address, Sha256Hex(bytes), std::ssize(bytes), TagsOf(*this, address), loadMethod});
@@ -43,11 +66,15 @@ Manifest PackageBuilder::Describe() const {
 }
 
 Manifest PackageBuilder::Publish(const Path& out) const {
+  const Path folder = out / package;
+  if (Reaches(content, weakly_canonical(absolute(folder)))) {
+    throw std::runtime_error(out.string() + ": lies inside the content folder");
+  }
   Manifest manifest = Describe();
+  if (manifest.Entries().empty()) throw std::runtime_error(content.string() + ": holds no files");
   const std::string text = manifest.Text();
   if (std::ssize(text) > Manifest::maxTextSize) throw std::runtime_error("too many files");
 
-  const Path folder = out / package;
   const Path manifestFile = folder / ManifestFileName(package, version);
   if (exists(manifestFile) && ReadFile(manifestFile) != text) {
     throw std::runtime_error(

@@ -11,6 +11,8 @@ struct PackageBuilder {
     // A shell pattern for addresses, in which "*" also matches "/".
     std::string pattern;
     std::string tag;
+
+    bool Matches(const std::string& address) const;
   };
 
   Path content;
@@ -20,10 +22,12 @@ struct PackageBuilder {
   // Null stores every file unchanged.
   const BundleEncryption* encryption = nullptr;
 
-  // Lists every file below the content folder, and writes nothing.
+  // These two list every file below the content folder, and write nothing.
+  std::vector<std::string> Addresses() const;
   Manifest Describe() const;
 
   // Adds the version to `out/<package>/`, the version file last, so that a client never learns of
-  // files that are not there yet. Refuses to give a published version other content.
+  // files that are not there yet. Refuses, before it writes anything, an empty package, one that
+  // would hold its own output, and other content for a published version.
   Manifest Publish(const Path& out) const;
 };

@@ -3,9 +3,12 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <stop_token>
 #include <string>
 
+#include "Platform/Assets/FileCache.h"
 #include "Platform/Assets/PackageServices.h"
 
 struct VersionOptions {
@@ -40,15 +43,22 @@ class PackageSource {
     Path path;
   };
 
-  static std::shared_ptr<PackageSource> For(std::string package, HostParameters parameters);
+  static std::shared_ptr<PackageSource> For(std::string package, HostParameters parameters,
+                                            std::shared_ptr<FileCache> cache);
   static std::shared_ptr<PackageSource> For(std::string package, const OfflineParameters&);
   static std::shared_ptr<PackageSource> For(std::string package,
                                             EditorSimulateParameters parameters);
 
   virtual ~PackageSource() = default;
 
-  // Comes first. Gives the manifest that is on the device already, if any.
-  virtual ManifestPtr Open() = 0;
+  // Comes first, and may be repeated: only after a failure does it try again. Gives the manifest
+  // that it found on the device, if any.
+  ManifestPtr Open() {
+    const std::lock_guard lock(openMutex);
+    if (!found) found = Prepare();
+    return *found;
+  }
+
   virtual std::string FetchVersion(const VersionOptions& options, const std::stop_token& stop) = 0;
   virtual ManifestPtr FetchManifest(const std::string& version, const ManifestOptions& options,
                                     const std::stop_token& stop) = 0;
@@ -58,4 +68,10 @@ class PackageSource {
   virtual void Download(const ManifestEntry& entry, const DownloadOptions& options,
                         const Progress& progress, const std::stop_token& stop) = 0;
   virtual VerifiedFile Read(const ManifestEntry& entry, const std::stop_token& stop) = 0;
+
+ private:
+  virtual ManifestPtr Prepare() = 0;
+
+  std::mutex openMutex;  // guards `found`
+  std::optional<ManifestPtr> found;
 };

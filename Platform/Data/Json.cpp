@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -37,6 +38,16 @@ bool NestsTooDeeply(std::string_view text) {
   return depth > maxDepth;
 }
 
+constexpr size_t escapeLength = std::string_view("\\uD800").size();
+
+// Whether the text begins with the escape of one of the 1024 surrogates from `first` on.
+bool BeginsWithSurrogate(std::string_view text, unsigned first) {
+  if (text.size() < escapeLength || !text.starts_with("\\u")) return false;
+  unsigned unit = 0;
+  std::from_chars(text.data() + 2, text.data() + escapeLength, unit, 16);
+  return unit >= first && unit < first + 1024;
+}
+
 std::string MemberPath(const std::string& path, std::string_view name) {
   return (path.empty() ? "" : path + ".").append(name);
 }
@@ -55,6 +66,21 @@ Json Json::Parse(std::string_view text) {
   } catch (const Tree::out_of_range&) {
     throw std::runtime_error("not valid JSON: a number is too large");
   }
+}
+
+std::string Json::MendText(std::string_view text) {
+  constexpr unsigned high = 0xD800;
+  constexpr unsigned low = 0xDC00;
+  std::string mended = ToValidUtf8(text);
+  for (size_t i = 0; (i = mended.find('\\', i)) != std::string::npos; i += 2) {
+    const std::string_view rest = std::string_view(mended).substr(i);
+    if (BeginsWithSurrogate(rest, high) && BeginsWithSurrogate(rest.substr(escapeLength), low)) {
+      i += escapeLength;
+    } else if (BeginsWithSurrogate(rest, high) || BeginsWithSurrogate(rest, low)) {
+      mended.replace(i, escapeLength, "\\uFFFD");
+    }
+  }
+  return mended;
 }
 
 bool Json::IsNull() const { return TreeOf(node).is_null(); }
@@ -96,6 +122,14 @@ std::vector<Json> Json::Items() const {
     items.push_back({{node, &item}, Format("{}[{}]", path, items.size())});
   }
   return items;
+}
+
+void Json::AllowOnly(std::initializer_list<std::string_view> names) const {
+  for (const auto& [name, member] : Members()) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) {
+      member.Reject(Format("is unknown; expected one of {}", fmt::join(names, ", ")));
+    }
+  }
 }
 
 void Json::Reject(std::string_view problem) const {

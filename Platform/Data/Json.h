@@ -20,6 +20,9 @@ class Json {
  public:
   // Throws on anything but one JSON value of sane depth.
   static Json Parse(std::string_view text);
+  // Puts U+FFFD for what `Parse` refuses as text: bytes that are not UTF-8, and an escape that is
+  // half of a surrogate pair.
+  static std::string MendText(std::string_view text);
 
   bool IsNull() const;
   // A string's content, or any other value as JSON: 200 and "200" both give 200.
@@ -51,6 +54,8 @@ class Json {
     if (const auto member = Find(name)) field = static_cast<Enum>(member->IndexIn(names));
   }
 
+  // Throws on a member of another name, which is most likely a misspelt one.
+  void AllowOnly(std::initializer_list<std::string_view> names) const;
   // Throws an error about this place.
   [[noreturn]] void Reject(std::string_view problem) const;
 

@@ -2,6 +2,7 @@
 
 #include "Platform/Data/Text.h"
 #include "Platform/Engine/Engine.h"
+#include "Platform/Engine/HostLog.h"
 
 std::optional<Path> Resources::Locate(const std::string& path) const {
   for (const Path& candidate : {folder / path, folder / (path + ".json")}) {
@@ -32,9 +33,14 @@ std::string Resources::Require(const std::string& path) const {
 void BuiltinFiles::InitIndex() {
   if (index) return;
   index.emplace();
-  std::error_code ignored;  // an application without the folder simply carries no files
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored)) {
-    if (entry.is_regular_file(ignored)) index->insert(entry.path().lexically_relative(folder));
+  try {
+    if (!exists(folder)) return;  // the application simply carries no files
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+      if (entry.is_regular_file(ignored)) index->insert(entry.path().lexically_relative(folder));
+    }
+  } catch (const std::exception& error) {
+    HostLog::Warning(Format("the index of built-in files is incomplete: {}", error.what()));
   }
 }
 

@@ -31,7 +31,8 @@ class BuiltinFiles {
  public:
   explicit BuiltinFiles(Path folder) : folder(std::move(folder)) {}
 
-  // Builds the index, once. From then on any thread may call `Exists`; before, it throws.
+  // Builds the index, once; after an error, which is logged, it holds what was found. From then on
+  // any thread may call `Exists`; before, it throws.
   void InitIndex();
   bool Exists(const std::string& path) const;
 

@@ -20,6 +20,8 @@ class [[nodiscard]] Routine {
     std::suspend_always initial_suspend() const noexcept { return {}; }
     void return_void() const {}
     void unhandled_exception() const;
+
+    const std::shared_ptr<const void> life = std::make_shared<char>();
   };
 
   Routine(Routine&& other) noexcept : handle(std::exchange(other.handle, nullptr)) {}
@@ -27,6 +29,8 @@ class [[nodiscard]] Routine {
 
   // Without an owner the routine runs to its end or to the quit, whatever becomes of the scene.
   void Start(const void* owner = nullptr) &&;
+  // Ask before the start. It expires when the routine has ended, however it did.
+  std::weak_ptr<const void> Life() const { return handle.promise().life; }
 
  private:
   using Handle = std::coroutine_handle<promise_type>;

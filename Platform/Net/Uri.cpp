@@ -74,6 +74,14 @@ Uri Uri::Parse(std::string_view text) {
   return uri;
 }
 
+std::string Uri::EscapeValue(std::string_view text) {
+  std::string escaped;
+  for (const unsigned char byte : text) {
+    escaped += IsAlphanumericOr(byte, "-._~") ? Format("{:c}", byte) : Format("%{:02X}", byte);
+  }
+  return escaped;
+}
+
 std::string Uri::Unescape(std::string_view text) {
   std::string plain;
   while (!text.empty()) {

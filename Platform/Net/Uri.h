@@ -9,6 +9,8 @@ class Uri {
   // Percent-encodes what may not stand in a URI. Throws when the text is not an absolute address.
   static Uri Parse(std::string_view text);
 
+  // Percent-encodes all but letters, digits and "-._~", so that any text can be a query's value.
+  static std::string EscapeValue(std::string_view text);
   // Decodes percent escapes. A plus sign, and a "%" that begins no escape, stay as they are.
   static std::string Unescape(std::string_view text);
 

@@ -63,8 +63,10 @@ void Label::Configure(const SceneValues& values) {
   values.Read("alignment", alignment, {"Left", "Center", "Right"});
 }
 
+bool Button::IsUsable() const { return !IsDestroyed() && enabled && Object().IsShown(); }
+
 void Button::Click() {
-  if (!IsDestroyed() && enabled && Object().IsShown()) RunGuarded(onClick);
+  if (IsUsable()) RunGuarded(onClick);
 }
 
 void Button::Configure(const SceneValues& values) {

@@ -72,7 +72,8 @@ class Label : public Component {
 
 class Button : public Component {
  public:
-  // Does nothing while the button is not shown.
+  // Whether it is enabled and shown. A click does nothing otherwise.
+  bool IsUsable() const;
   void Click();
 
   Hook<> onClick;

@@ -23,6 +23,15 @@ std::string ReadKey(const Json& member) {
   return key;
 }
 
+std::string ReadToken(const Json& member) {
+  auto token = member.As<std::string>();
+  if (token.size() != 6 ||
+      token.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string::npos) {
+    member.Reject("expected 6 lower-case letters or digits");
+  }
+  return token;
+}
+
 std::string ReadBaseAddress(const Json& member) {
   auto url = member.As<std::string>();
   try {
@@ -43,8 +52,17 @@ void AppSettings::Load(const Json& json) {
                 .appKey = ReadKey(json.At("appKey")),
                 .hmacKey = ReadKey(json.At("hmacKey")),
                 .emailAddr = json.At("emailAddr").As<std::string>()};
-  for (const auto& [event, token] : json.At("eventTokens").Members()) {
-    TokenOf(event) = token.As<std::string>();
+
+  const Json tokens = json.At("eventTokens");
+  const std::initializer_list<std::string_view> events{"OpenGame",        "LoginGame",
+                                                       "LoginSuccess",    "Purchase",
+                                                       "FirstPurchase",   "RegisterDayPurchase",
+                                                       "ConsumePurchase", "SubPurchase",
+                                                       "ChatMore30",      "Register"};
+  tokens.AllowOnly(events);
+  for (const std::string_view event : events) {
+    const std::optional<Json> token = tokens.Find(event);
+    TokenOf(std::string(event)) = token ? ReadToken(*token) : "";
   }
 }
 

@@ -77,9 +77,10 @@ Routine DownLoader::Download() {
   _hotFixScene->SetTotalDownloadSize(totalBytes);
   FireBaseSend("UpdateManager_CompareFileList_End");
 
-  const auto start = [this, downloader] { StartRoutine(StartDownload(downloader)); };
-  AskOrQuit(multiLanguage.Fill("checked_hot_res", GetDownloadSize(totalBytes)), "confirm", start,
-            "Dowload_Sure_button", "Dowload_cancel_button");
+  const auto start = [this, downloader] { Proceed(HotStep::Download, StartDownload(downloader)); };
+  // The step lasts while the question stands.
+  co_await AskOrQuit(multiLanguage.Fill("checked_hot_res", GetDownloadSize(totalBytes)), "confirm",
+                     start, "Dowload_Sure_button", "Dowload_cancel_button");
 }
 
 Routine DownLoader::StartDownload(std::shared_ptr<AssetDownloader> downloader) {

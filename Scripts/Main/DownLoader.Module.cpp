@@ -3,7 +3,7 @@
 #include "Platform/Runtime/ModuleRuntime.h"
 #include "Scripts/Main/Log/DebugCustom.h"
 
-std::map<std::string, Bytes> DownLoader::s_assetDatas;
+std::map<std::string, Operation<Bytes>> DownLoader::s_assetDatas;
 
 std::vector<std::string>& DownLoader::AOTMetaAssemblyNames() {
   static std::vector<std::string> names{"mscorlib.dll", "System.dll", "System.Core.dll",
@@ -14,28 +14,33 @@ std::vector<std::string>& DownLoader::AOTMetaAssemblyNames() {
 const Bytes& DownLoader::GetAssetData(const std::string& dllName) {
   const auto found = s_assetDatas.find(dllName);
   if (found == s_assetDatas.end()) throw std::out_of_range(dllName + " has not been read");
-  return found->second;
+  return found->second.Result();
 }
 
 Routine DownLoader::HotDll() {
   LogPerformance("热更新阶段: LoadDll 开始");
-  if (isMainPackage) {
-    std::vector<std::string> names = AOTMetaAssemblyNames();
-    names.insert(names.begin(), HotDllName);
-    for (const std::string& name : names) {
-      const Operation load = package->LoadRawFile(name);
-      co_await load;
-      if (!load.Succeeded()) co_return FailHandOver(load.Error());
-
-      const size_t size = (s_assetDatas[name] = load.Result()).size();
-      DebugCustom::Log(Format("dll:{0}  size:{1}", name, size));
-      LogPerformance(
-          Format("热更新阶段: 加载DLL {0} ({1:.2f}KB)", name, static_cast<float>(size) / 1024));
+  try {
+    if (isMainPackage) {
+      std::vector<std::string> names = AOTMetaAssemblyNames();
+      names.insert(names.begin(), HotDllName);
+      for (const std::string& name : names) {
+        s_assetDatas.erase(name);  // a retry needs the room
+        const Operation load = package->LoadRawFile(name);
+        co_await load;
+        const size_t size = load.Result().size();
+        s_assetDatas.emplace(name, load);
+        DebugCustom::Log(Format("dll:{0}  size:{1}", name, size));
+        LogPerformance(
+            Format("热更新阶段: 加载DLL {0} ({1:.2f}KB)", name, static_cast<float>(size) / 1024));
+      }
+      LogPerformance("热更新阶段: LoadDll 完成");
     }
-    LogPerformance("热更新阶段: LoadDll 完成");
+    hotStep = HotStep::Complete;
+    StartGame();
+  } catch (...) {
+    if (!isMainPackage) throw;  // the module's own error, in its event
+    FailHandOver(MessageOf(std::current_exception()));
   }
-  hotStep = HotStep::Complete;
-  StartGame();
 }
 
 void DownLoader::StartGame() {
@@ -51,21 +56,16 @@ void DownLoader::StartGame() {
   LogPerformance("游戏启动: AOT元数据加载完成");
 
   LogPerformance("游戏启动: 开始加载Hotfix.dll");
-  try {
-    ModuleRuntime::LoadModule(GetAssetData(HotDllName));
-  } catch (const std::exception& error) {
-    return FailHandOver(Format("{}: {}", HotDllName, error.what()));
-  }
+  WithContext(HotDllName, [this] { ModuleRuntime::LoadModule(GetAssetData(HotDllName)); });
   LogPerformance("游戏启动: Hotfix.dll加载完成");
   if (!std::exchange(updateCompleteSent, true)) FireBaseSend("UpdateManager_UpdateComplete");
-  KeyValueStore& store = Engine::Current().store;
-  const std::optional<std::string> previousVersion = store.Find("game_version");
-  store.Set("game_version", package->Version());
 
   LogPerformance("游戏启动: 开始加载Main场景");
   const Operation load = package->LoadScene(
       "Main", {.mode = SceneMode::Single, .activateOnLoad = true, .priority = 100});
-  StartRoutine(WatchSceneLoad(load, previousVersion));
+  KeyValueStore& store = Engine::Current().store;
+  StartRoutine(WatchSceneLoad(load, store.Find("game_version")));
+  store.Set("game_version", package->Version());
   LogPerformance("游戏启动: Main场景加载请求已发送");
   PrintPerformanceReport();
 }

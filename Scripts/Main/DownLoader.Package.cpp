@@ -18,10 +18,12 @@ Routine DownLoader::InitPackage() {
     package = AssetManager::CreatePackage(packageName);
     AssetManager::SetDefaultPackage(package);
   } else {
-    // A second version check is a sub-package's only retry, so it finds its own package again.
-    std::shared_ptr<AssetPackage>& own = ownSubPackages[packageName];
-    if (!own) own = AssetManager::CreatePackage(packageName);
-    package = own;
+    // A later version check is a sub-package's only retry, so it finds its own package again. One
+    // that comes too early is refused by the manager, as the main launcher's is.
+    if (!ownSubPackages.contains(packageName) || IsUpdating()) {
+      ownSubPackages.emplace(packageName, AssetManager::CreatePackage(packageName));
+    }
+    package = ownSubPackages.at(packageName);
   }
 
   if (const std::optional initialization = BeginInitialization()) {

@@ -18,6 +18,15 @@ bool HasSuccessCode(const std::string& reply) {
   }
 }
 
+std::optional<DownLoader::UpdateData> ReadData(const std::string& reply) {
+  try {
+    return Json::Parse(reply).At("data").As<DownLoader::UpdateData>();
+  } catch (const std::exception& error) {
+    DebugCustom::LogError(error);
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 const std::string& DownLoader::serverUrl = AppSettings::Current().serverUrl;
@@ -62,35 +71,42 @@ Routine DownLoader::HttpPost(std::string address, TextMap datas, PostCallback on
     if (onPostCompleted) onPostCompleted(false, "");
     co_return;
   }
-  const std::string& reply = sending.Result();
+  const std::string reply = Json::MendText(sending.Result());
   const bool isSuccess = HasSuccessCode(reply);
   if (!isSuccess) DebugCustom::Log("错误信息:" + reply);
   if (onPostCompleted) onPostCompleted(isSuccess, reply);
 }
 
 void DownLoader::OnGetHotConfigFinish(bool isSuceess, const std::string& str) {
-  if (!isSuceess)
-    return AskOrQuit(multiLanguage["update_fail"], "retry", [this] { VersionCheck(); });
-
-  UpdateData data;
-  try {
-    data.ReadJson(Json::Parse(str).At("data"));
-    DefaultHostServer = FallbackHostServer = data.resourceUrl.value_or("");
-    DebugCustom::Log("热更地址：" + DefaultHostServer);
-    HotFixScene::ControllerTextState(true);
-  } catch (const std::exception& error) {
-    DebugCustom::LogError(error);
-    HotFixScene::ControllerTextState(false);
-    PlayMode = AssetPlayMode::Offline;
-    fellBackToOffline = true;
-    return Proceed(HotStep::InitPackage, InitPackage());
+  if (!isSuceess) {
+    AskOrQuit(multiLanguage["update_fail"], "retry", [this] { VersionCheck(); });
+    return;
   }
 
-  // One unreadable reply must not keep a sub-package's later checks offline.
-  if (std::exchange(fellBackToOffline, false)) PlayMode = AssetPlayMode::Host;
-  Proceed(HotStep::InitPackage, InitPackage());
-  if (data.proxy) {
+  const std::optional<UpdateData> data = ReadData(str);
+  if (IsUpdating()) {
+    StartRoutine(InitPackage());  // ends with the manager's error, having changed nothing
+  } else {
+    ChooseContent(data);
+    Proceed(HotStep::InitPackage, InitPackage());
+  }
+  if (data && data->proxy) {
     DebugCustom::Log("打开日志");
     if (const auto reporter = LogReporter::Instance()) reporter->OpenLog();
   }
+}
+
+// An unreadable reply means the built-in content: until a readable one comes, and never in place of
+// a sub-package that is in use already.
+void DownLoader::ChooseContent(const std::optional<UpdateData>& data) {
+  const auto own = ownSubPackages.find(packageName);
+  if (data) {
+    DefaultHostServer = FallbackHostServer = data->resourceUrl.value_or("");
+    DebugCustom::Log("热更地址：" + DefaultHostServer);
+    if (std::exchange(fellBackToOffline, false)) PlayMode = AssetPlayMode::Host;
+  } else if (own == ownSubPackages.end() || !own->second->HasManifest()) {
+    PlayMode = AssetPlayMode::Offline;
+    fellBackToOffline = true;
+  }
+  HotFixScene::ControllerTextState(data.has_value());
 }

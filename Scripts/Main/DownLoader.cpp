@@ -3,7 +3,6 @@
 #include "Platform/Engine/Engine.h"
 #include "Platform/Engine/SceneLoader.h"
 #include "Scripts/Main/Log/DebugCustom.h"
-#include "Scripts/Main/MessageBox.h"
 #include "Scripts/Main/Sdks/AdMobSDK.h"
 
 namespace {
@@ -83,11 +82,11 @@ void DownLoader::HotAssetsByPackage(HotStep step) {
   hotStep = step;
   switch (step) {
     case HotStep::CheckVersion: return VersionCheck();
-    case HotStep::InitPackage: return StartRoutine(InitPackage());
-    case HotStep::GetResVersion: return StartRoutine(GetResVersion());
-    case HotStep::UpdateManifest: return StartRoutine(UpdateManifest());
-    case HotStep::Download: return StartRoutine(Download());
-    case HotStep::LoadDll: return StartRoutine(HotDll());
+    case HotStep::InitPackage: return Proceed(step, InitPackage());
+    case HotStep::GetResVersion: return Proceed(step, GetResVersion());
+    case HotStep::UpdateManifest: return Proceed(step, UpdateManifest());
+    case HotStep::Download: return Proceed(step, Download());
+    case HotStep::LoadDll: return Proceed(step, HotDll());
     case HotStep::Complete: return StartGame();
   }
   throw std::out_of_range(Format("step is out of range: {}", static_cast<int32_t>(step)));
@@ -96,7 +95,14 @@ void DownLoader::HotAssetsByPackage(HotStep step) {
 // How a step that has succeeded hands over to the next.
 void DownLoader::Proceed(HotStep step, Routine routine) {
   hotStep = step;
+  const std::weak_ptr<const void> life = routine.Life();
   StartRoutine(std::move(routine));
+  if (!life.expired()) runningStep = life;  // else it has handed over in its turn, or failed
+}
+
+// The main launcher's one update lasts through its failure dialogs, and as long as its scene.
+bool DownLoader::IsUpdating() const {
+  return isMainPackage ? package != nullptr : !runningStep.expired();
 }
 
 void DownLoader::HotFailMessage() {
@@ -113,16 +119,19 @@ void DownLoader::HotFailMessage() {
 }
 
 // Every dialog of the launcher offers one way on, and quitting. An empty event is not sent.
-void DownLoader::AskOrQuit(const std::string& message, const std::string& okKey,
-                           std::function<void()> onOk, std::string okEvent, std::string quitEvent) {
-  const auto dialog = MessageBox::Show(multiLanguage["tip_title"], message, multiLanguage[okKey],
-                                       multiLanguage["quit"]);
+std::shared_ptr<MessageBox> DownLoader::AskOrQuit(const std::string& message,
+                                                  const std::string& okKey,
+                                                  std::function<void()> onOk, std::string okEvent,
+                                                  std::string quitEvent) {
+  auto dialog = MessageBox::Show(multiLanguage["tip_title"], message, multiLanguage[okKey],
+                                 multiLanguage["quit"]);
   dialog->onComplete = WhileAlive([this, onOk = std::move(onOk), okEvent = std::move(okEvent),
                                    quitEvent = std::move(quitEvent)](MessageBox::EventId id) {
     const bool quit = id == MessageBox::EventId::No;
     if (const std::string& event = quit ? quitEvent : okEvent; !event.empty()) FireBaseSend(event);
     quit ? QuitApp() : onOk();
   });
+  return dialog;
 }
 
 void DownLoader::QuitApp() { Engine::Current().Quit(); }

@@ -15,6 +15,7 @@
 #include "Scripts/Main/HotFixScene.h"
 #include "Scripts/Main/LauncherTexts.h"
 #include "Scripts/Main/Log/LogSetting.h"
+#include "Scripts/Main/MessageBox.h"
 
 enum class AssetPlayMode : int32_t { EditorSimulate, Offline, Host };
 
@@ -91,7 +92,8 @@ class DownLoader : public Component {
   Hook<> DownloadSuccessEvent;
   Hook<> DownloadFailEvent;
 
-  // Asks the API server, and on its answer runs the remaining steps.
+  // Asks the API server, and on its answer runs the remaining steps. An answer that finds them
+  // under way starts nothing, and leaves an error in the log.
   void VersionCheck();
 
   // A signed JSON POST; nothing is sent until the routine is started. The callback gets true and
@@ -118,9 +120,11 @@ class DownLoader : public Component {
   void OnFirstFrame() override;
   void HotAssetsByPackage(HotStep step);
   void Proceed(HotStep step, Routine routine);
+  bool IsUpdating() const;
   void HotFailMessage();
-  void AskOrQuit(const std::string& message, const std::string& okKey, std::function<void()> onOk,
-                 std::string okEvent = "", std::string quitEvent = "");
+  std::shared_ptr<MessageBox> AskOrQuit(const std::string& message, const std::string& okKey,
+                                        std::function<void()> onOk, std::string okEvent = "",
+                                        std::string quitEvent = "");
   static void QuitApp();
 
   // DownLoader.Texts.cpp
@@ -143,6 +147,7 @@ class DownLoader : public Component {
 
   // DownLoader.VersionCheck.cpp
   void OnGetHotConfigFinish(bool isSuceess, const std::string& str);
+  void ChooseContent(const std::optional<UpdateData>& data);
 
   // DownLoader.Package.cpp
   Routine InitPackage();
@@ -168,10 +173,12 @@ class DownLoader : public Component {
   void FailHandOver(const std::string& error);
 
   static std::string severLanguageCode;
-  static std::map<std::string, Bytes> s_assetDatas;
+  // The finished loads themselves, so that their bytes are never copied.
+  static std::map<std::string, Operation<Bytes>> s_assetDatas;
 
   const std::string resTag = "buildIn";
   HotStep hotStep = HotStep::InitPackage;
+  std::weak_ptr<const void> runningStep;
   bool fellBackToOffline = false;
   float startupStartTime = 0;
   std::vector<std::pair<std::string, float>> performanceMarkers;  // in the order first reached

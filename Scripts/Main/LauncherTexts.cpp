@@ -53,6 +53,7 @@ std::string LauncherTexts::Fill(const std::string& key, const std::string& argum
 }
 
 void OpenSupportMail(const std::string& address, const LauncherTexts& texts) {
-  const Uri link = Uri::Parse("mailto:" + address + "?subject=" + texts["server_topic"]);
+  const std::string subject = Uri::EscapeValue(texts["server_topic"]);
+  const Uri link = Uri::Parse("mailto:" + address + "?subject=" + subject);
   Engine::Current().services.device->OpenUrl(link.Text());
 }

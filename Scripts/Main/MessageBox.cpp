@@ -36,7 +36,6 @@ std::shared_ptr<MessageBox> MessageBox::Show(const std::string& title, const std
   } else {
     dialog = _hidden.front();
     _hidden.erase(_hidden.begin());
-    dialog->panel->active = true;
     dialog->panel->BringToFront();
   }
   dialog->Init(title, content, ok, no);
@@ -77,7 +76,16 @@ std::shared_ptr<MessageBox> MessageBox::Construct(const std::string& title) {
   return dialog;
 }
 
+// A dialog that a host cannot see or a user cannot answer would keep the launcher waiting for ever.
 void MessageBox::FindParts() {
+  const Ref<Modal> modal = panel->FindComponent<Modal>();
+  if (!modal || !modal->enabled) throw std::runtime_error("the root lacks an enabled Modal");
+  panel->active = true;
+  for (const char* answer : {"Buttons/Ok", "Buttons/No"}) {
+    if (!FindChild<Button>(answer).IsUsable())
+      throw std::runtime_error(Format("\"{}\" cannot be pressed", answer));
+  }
+
   _title = &FindChild<Label>("Title");
   _content = &FindChild<Label>("Msg");
   _textOk = &FindChild<Label>("Buttons/Ok/Text");
@@ -115,7 +123,7 @@ void MessageBox::Init(const std::string& title, const std::string& content, cons
   _textOk->text = ok;
   _textNo->text = no;
   _showed.push_back(shared_from_this());
-  _visible = true;
+  panel->active = _visible = true;
   _isOk = false;
   onComplete = nullptr;
 }

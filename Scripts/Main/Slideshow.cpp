@@ -36,6 +36,7 @@ void Slideshow::OnFirstFrame() {
   skeletonIndex = RandomIndex(skeletons.size());
   LoadTipConfig();
   PlayTip();
+  if (skeletons.size() >= 2) PlayBg();  // or the index would not be that of the background shown
 }
 
 void Slideshow::OnFrame() {

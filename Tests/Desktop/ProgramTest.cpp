@@ -54,6 +54,7 @@ TEST_F(ProgramTest, BadInputEndsWithStatusTwoAndNamesFileAndMemberButNoKey) {
   const Path profileFile = root / "device.json";
   Write(profileFile, R"({"platform": "iOS", "screen": [500, 900]})");
   const std::string key = AppSettings::Current().appKey;
+  const std::string token = AppSettings::EventToken("OpenGame");
   const std::tuple<Path, std::string, std::string, std::string> rows[]{
       {server.SettingsFile(), key, key + "0", "appKey: expected 32"},
       {server.SettingsFile(), key, key + "\n", "not valid JSON"},
@@ -61,6 +62,9 @@ TEST_F(ProgramTest, BadInputEndsWithStatusTwoAndNamesFileAndMemberButNoKey) {
       {server.SettingsFile(), "https://", "", "serverUrl: expected"},
       {server.SettingsFile(), ".pem", ".absent", "caFile: there is no such file"},
       {server.SettingsFile(), server.Url(), "https://?/", "serverUrl: expected"},
+      {server.SettingsFile(), "OpenGame", "Opengame", "eventTokens.Opengame: is unknown"},
+      {server.SettingsFile(), token, "ABC123", "eventTokens.OpenGame: expected"},
+      {server.SettingsFile(), token, "abc12", "eventTokens.OpenGame: expected"},
       {startScene, "\"Main\"", "\"My Game\"", "packageName: a package name is"},
       {profileFile, "iOS", "Toaster", "platform: expected one of"},
       {profileFile, "500", "0", "screen: expected"},
@@ -90,10 +94,20 @@ TEST_F(ProgramTest, BadInputEndsWithStatusTwoAndNamesFileAndMemberButNoKey) {
 }
 
 TEST_F(ProgramTest, AnApplicationThatCouldShowNoDialogIsRefused) {
-  Replace(app / "Resources/Dialogs/MessageBox.json", "\"Msg\"", "\"Other\"");
-  const auto launcher = Launch();
-  EXPECT_EQ(launcher->Finish(), 2);
-  EXPECT_THAT(launcher->Output(), HasInOrder({"Dialogs/MessageBox", "lacks \"Msg\""}));
+  const Path file = app / "Resources/Dialogs/MessageBox.json";
+  const Bytes intact = ReadFile(file);
+  for (const auto& [text, replacement, error] :
+       {std::tuple{R"("Msg")", R"("Other")", R"(lacks "Msg")"},
+        {R"({"type": "Modal"},)", "", "an enabled Modal"},
+        {R"("Modal")", R"("Modal", "enabled": false)", "an enabled Modal"},
+        {R"("Buttons")", R"("Buttons", "active": false)", R"("Buttons/Ok" cannot be pressed)"},
+        {R"("Button")", R"("Button", "enabled": false)", R"("Buttons/No" cannot be pressed)"}}) {
+    Write(file, intact);
+    Replace(file, text, replacement);
+    const auto launcher = Launch();
+    EXPECT_EQ(launcher->Finish(), 2);
+    EXPECT_THAT(launcher->Output(), HasInOrder({"Dialogs/MessageBox", error}));
+  }
 }
 
 TEST_F(ProgramTest, InstallsStartsWarmAndThenFetchesOnlyWhatChanged) {
@@ -118,6 +132,22 @@ TEST_F(ProgramTest, InstallsStartsWarmAndThenFetchesOnlyWhatChanged) {
   EXPECT_THAT(server.Requests("/cdn/"), SizeIs(3));
   EXPECT_THAT(NamesIn(cache),
               testing::UnorderedElementsAre(next.At("Hotfix.dll").hash, next.At("unchanged").hash));
+}
+
+TEST_F(ProgramTest, TheSameVersionAtAnotherAddressIsOtherContent) {
+  Write(content / "unchanged", "the same at both addresses");
+  Publish("2");
+  RunToMain();
+
+  remove_all(cdn);
+  Replace(content / "Hotfix.dll", "the downloaded module", "the one that is LIVE.");
+  const Manifest live = Publish("2");
+  rename(cdn / "Main", cdn / "LiveMain");
+  server.Reply("/check",
+               R"({"code": 200, "data": {"resourceUrl": ")" + server.Url() + "cdn/Live\"}}");
+  server.ForgetRequests();
+  EXPECT_THAT(RunToMain(), HasSubstr("LIVE"));
+  EXPECT_THAT(server.Requests(live.At("unchanged").hash), IsEmpty());
 }
 
 TEST_F(ProgramTest, DecliningFetchesNothing) {

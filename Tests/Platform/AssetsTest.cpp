@@ -157,6 +157,18 @@ TEST_F(AssetsTest, RecoversFromALostFolderAndFromAManifestThatTheServerHasReplac
   EXPECT_EQ(Load("a").Result(), "new");
 }
 
+TEST_F(AssetsTest, InitialisingAgainDisturbsNoDownload) {
+  Add("a", "right");
+  Open();
+  server.Break("/cdn/", Fault::Silent);
+  const Operation download = package->CreateDownloader("", {.retries = 0})->Begin();
+  server.AwaitRequests("/cdn/", 1);
+  Open();
+  server.Release();
+  EXPECT_EQ(Await(download).Error(), "");
+  EXPECT_EQ(Load("a").Result(), "right");
+}
+
 TEST_F(AssetsTest, AsksTheDecryptionServiceForTheSpecialLoadMethods) {
   struct Plain : GameDecryptionServices {
     std::optional<Bytes> LoadFromMemory(const BundleFile& file) const override {

@@ -31,6 +31,8 @@ TEST_F(ServicesTest, AttributionSendsTokensAndRevenue) {
   AttributionEvent prepared = AdjustSDK::GetEvenData("a");
   AdjustSDK::SendEvent("b", 0.0, "JPY");
   AdjustSDK::SendEvent(prepared);
+  AdjustSDK::SendEvent("");
+  EXPECT_THAT(Log(), HasInOrder({"W ", "no token"}));
   EXPECT_EQ(ReadFile(data / "events.jsonl"),
             "{\"service\":\"attribution\",\"token\":\"b\",\"revenue\":0.0,\"currency\":\"JPY\"}\n"
             "{\"service\":\"attribution\",\"token\":\"a\"}\n");

@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include "Scripts/Main/DownLoader.h"
 #include "Tests/Support/Fixture.h"
 
@@ -148,6 +150,23 @@ TEST_F(StartupTest, UnreadableAndroidPropertiesDoNotStopTheStart) {
               HasInOrder({"(Android;", "C/1016.0;", "ID/;"}));
   EXPECT_EQ(engine->store.Find("tourist_ID"), std::nullopt);
   EXPECT_THAT(Log(), HasInOrder({"W ", "cannot be read", "执行完成"}));
+}
+
+TEST_F(StartupTest, AnIndexThatCannotBeFinishedDoesNotStopTheStart) {
+  // The walk holds every folder above it open.
+  constexpr rlim_t openFiles = 200;
+  Path deep = app / "Files";
+  for (rlim_t i = 0; i < openFiles; ++i) deep /= "a";
+  create_directories(deep);
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  const rlimit lowered{openFiles, limit.rlim_max};
+
+  StartApp();
+  setrlimit(RLIMIT_NOFILE, &lowered);
+  Step();
+  setrlimit(RLIMIT_NOFILE, &limit);
+  EXPECT_THAT(Log(), HasInOrder({"W ", "Too many open files", "热更新流程已启动"}));
 }
 
 TEST_F(StartupTest, ServicesWaitFiveSecondsForUnreadableTextsAndThenOneOfGameTime) {

@@ -1,5 +1,7 @@
 #include "Platform/Assets/AssetManager.h"
 #include "Scripts/Main/DownLoader.h"
+#include "Scripts/Main/GameDecryptionServices.h"
+#include "Scripts/Main/MessageBox.h"
 #include "Tests/Support/Fixture.h"
 
 namespace {
@@ -207,6 +209,60 @@ TEST_P(FailedHandOver, ShowsTheDownloadStepsDialog) {
   EXPECT_EQ(engine->store.Find("game_version"), std::nullopt);
 }
 
+TEST_F(UpdateStepsTest, AnyErrorOfTheHandOverShowsTheDownloadStepsDialog) {
+  Begin();
+  AwaitLog("dll:Hotfix.dll");
+  DownLoader::AOTMetaAssemblyNames().emplace_back("Late.dll");
+  EXPECT_THAT(AwaitDialog(), HasSubstr("|The download could not be completed.|Retry|"));
+  EXPECT_THAT(Log(), HasSubstr("E brisklyne-code-log: Late.dll has not been read"));
+}
+
+TEST_F(UpdateStepsTest, TheFilesOfTheHandOverAreHeldOnce) {
+  // Notes where the load put the bytes.
+  struct Watching : GameDecryptionServices {
+    uint64_t LoadFromFileOffset(const BundleFile& file) const override {
+      place = file.verifiedBytes.data();
+      return bundleFileOffset;
+    }
+    mutable const void* place = nullptr;
+  };
+  Write(content / "_gameres_audio", "large");
+  DownLoader::AOTMetaAssemblyNames().emplace_back("_gameres_audio");
+  Publish("2");
+  StartApp();
+  AwaitDialog();
+  const auto watching = std::make_shared<Watching>();
+  const std::string address = server.Url() + "cdn/Main";
+  Await(AssetManager::DefaultPackage()->Initialize(
+      {std::make_shared<DownLoader::BuiltinFileQueryServices>(), watching, address, address}));
+  Press("Buttons/Ok");
+  AwaitMain();
+  EXPECT_EQ(DownLoader::GetAssetData("_gameres_audio").data(), watching->place);
+}
+
+TEST_F(UpdateStepsTest, ASecondCheckLeavesTheFailedStepToItsRetry) {
+  StartApp();
+  AwaitDialog();
+  Part<DownLoader>("Launcher").VersionCheck();
+  AwaitLog("E std::logic_error: the asset-package manager is initialised already");
+  Publish("2");
+  Press("Buttons/Ok");
+  AwaitLog("GetResVersion 完成");
+}
+
+TEST_F(UpdateStepsTest, ARetryOpensACacheThatCouldNotBeOpenedBefore) {
+  Publish("2");
+  create_symlink(root / "absent", data / "Packages");
+  StartApp();
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_THAT(AwaitDialog(), HasSubstr("could not be looked up"));
+    EXPECT_THAT(TakeLog(), HasInOrder({"GetResVersion 开始", "Main failed to initialise"}));
+    if (round == 1) remove(data / "Packages");
+    Press("Buttons/Ok");
+  }
+  EXPECT_THAT(AwaitDialog(), HasSubstr("|Download|Quit"));
+}
+
 class SubPackageTest : public UpdateStepsTest {
  protected:
   // A downloader in a later scene, after the main launcher has done its work.
@@ -222,6 +278,24 @@ class SubPackageTest : public UpdateStepsTest {
     Step();
     return Part<DownLoader>("Sub");
   }
+
+  // The same for a package "Extra" that holds one file, up to the question whether to download it.
+  DownLoader& BeginExtra() {
+    DownLoader& loader = EnterWithPackage("Extra");
+    remove_all(content);
+    Write(content / "level", "harbor");
+    Publish("2", "Extra");
+    loader.DownloadSuccessEvent = [this] { outcomes.emplace_back("success"); };
+    loader.DownloadFailEvent = [this] { outcomes.emplace_back("failure"); };
+    loader.VersionCheck();
+    AwaitDialog();
+    return loader;
+  }
+  static Operation<Bytes> LoadLevel() {
+    return AssetManager::FindPackage("Extra")->LoadRawFile("level");
+  }
+
+  Texts outcomes;
 };
 
 TEST_F(SubPackageTest, WaitsForTheModuleAndRecoversFromAnUnreadableReply) {
@@ -245,6 +319,58 @@ TEST_F(SubPackageTest, WaitsForTheModuleAndRecoversFromAnUnreadableReply) {
   EXPECT_THAT(Log(), HasInOrder({"LoadDll 开始", "StartGame 开始", "the event", "分包模式完成"}));
   EXPECT_THAT(Log(), Not(HasSubstr("dll:")));
   EXPECT_EQ(engine->store.Get("game_version"), "untouched");
+}
+
+TEST_F(SubPackageTest, ACheckDuringAnUpdateIsRefusedAndChangesNothing) {
+  DownLoader& loader = BeginExtra();
+  const auto checkAgain = [&] {
+    for (const char* reply :
+         {R"({"code": 200})", R"({"code": 200, "data": {"resourceUrl": "u/"}})"}) {
+      server.Reply("/check", reply);
+      TakeLog();
+      loader.VersionCheck();
+      AwaitLog("E std::logic_error: the package Extra exists already");
+      EXPECT_EQ(loader.PlayMode, AssetPlayMode::Host);
+      EXPECT_EQ(loader.DefaultHostServer, server.Url() + "cdn/");
+      EXPECT_TRUE(Object("Sub")->active);
+    }
+  };
+  checkAgain();
+  server.Break("/Extra/", Fault::Silent);
+  Press("Buttons/Ok");
+  RunUntil([&] { return server.Requests("/Extra/").size() == 2; });
+  checkAgain();
+
+  server.Release();
+  AwaitLog("分包模式完成");
+  EXPECT_THAT(outcomes, ElementsAre("success"));
+  EXPECT_EQ(Await(LoadLevel()).Result(), "harbor");
+}
+
+TEST_F(SubPackageTest, AnUpdateWhoseQuestionIsClosedHasEnded) {
+  DownLoader& loader = BeginExtra();
+  MessageBox::CloseAll();
+  Step();
+  loader.VersionCheck();
+  EXPECT_THAT(AwaitDialog(), HasSubstr("|Download|Quit"));
+}
+
+TEST_F(SubPackageTest, APackageThatWorksGoesOnWorkingThroughLaterChecks) {
+  DownLoader& loader = BeginExtra();
+  Press("Buttons/Ok");
+  AwaitLog("分包模式完成");
+  const std::string moved = R"({"code": 200, "data": {"resourceUrl": ")" + server.Url() + "a/\"}}";
+  for (const std::string& reply : {""s, R"({"code": 200})"s, moved, ""s}) {
+    reply.empty() ? server.Mend() : server.Reply("/check", reply);
+    loader.VersionCheck();
+    std::vector<Operation<Bytes>> loads;
+    RunUntil([&, before = outcomes.size()] {
+      loads.push_back(LoadLevel());
+      return outcomes.size() > before;
+    });
+    for (const auto& load : loads) EXPECT_EQ(Await(load).Error(), "") << reply;
+  }
+  EXPECT_THAT(outcomes, ElementsAre("success", "success", "success", "failure", "success"));
 }
 
 TEST_F(SubPackageTest, CannotTakeTheMainPackagesName) {

@@ -60,6 +60,12 @@ struct ReplyRow {
 const ReplyRow replyRows[]{
     {"CodeAsText", R"({"code": "200", "data": {"resourceUrl": "u/", "other": [], "target": null}})",
      AssetPlayMode::Host, "u/"},
+    {"BrokenText",
+     "{\"code\": 200, \"msg\": \"\\ud83d \xff\xe4\", \"data\": {\"resourceUrl\": \"u/\"}}",
+     AssetPlayMode::Host, "u/"},
+    {"OnlyLoneSurrogatesGo",
+     R"({"code": 200, "data": {"resourceUrl": "\ude00\uD83D\uD83D\uDE00\\ud83d\ud83d"}})",
+     AssetPlayMode::Host, "\uFFFD\uFFFD😀\\ud83d\uFFFD"},
     {"NoAddress", R"({"code": 200, "data": {}})", AssetPlayMode::Host, ""},
     {"NoData", R"({"code": 200})", AssetPlayMode::Offline},
     {"NullData", R"({"code": 200, "data": null})", AssetPlayMode::Offline},

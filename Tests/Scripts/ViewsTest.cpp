@@ -85,6 +85,13 @@ TEST_F(DialogTest, AnIncompleteTemplateLeavesNothingOnScreen) {
   EXPECT_EQ(Dialog(), "");
 }
 
+TEST_F(DialogTest, ATemplateThatIsStoredInactiveIsShown) {
+  Replace(app / "Resources/Dialogs/MessageBox.json", "\"layer\"", R"("active": false, "layer")");
+  StartApp();
+  MessageBox::Show("T", "");
+  EXPECT_THAT(Dialog(), StartsWith("T|"));
+}
+
 // The sample's first scene, with the update switched off.
 class ViewsTest : public Fixture {
  protected:
@@ -102,13 +109,13 @@ class ViewsTest : public Fixture {
 
 TEST_F(ViewsTest, BothServiceButtonsOpenTheEscapedMailLink) {
   static RecordingDevice recorder;
-  Write(tipConfig, R"({"hot": {"en": {"server_topic": "a b客"}}})");
+  Write(tipConfig, R"({"hot": {"en": {"server_topic": "Q&A #1+%41客"}}})");
   StartEngine([](Services& services) { services.device = &recorder; }).Start();
   Step();
   Click("Pv/Top/Servers");
   MessageBox::Show("T", "");
   Press("Servers");
-  const std::string link = "mailto:support@example.com?subject=a%20b%E5%AE%A2";
+  const std::string link = "mailto:support@example.com?subject=Q%26A%20%231%2B%2541%E5%AE%A2";
   EXPECT_THAT(recorder.opened, ElementsAre(link, link));
   EXPECT_THAT(Dialog(), StartsWith("T|"));
 }
@@ -207,6 +214,15 @@ TEST_F(ViewsTest, TipsAndBackgroundsChangeAtTheirIntervals) {
   EXPECT_THAT(tips, testing::AllOf(SizeIs(4), Not(Contains(""))));
   EXPECT_THAT(backgrounds, SizeIs(20));
   EXPECT_EQ(std::adjacent_find(backgrounds.begin(), backgrounds.end()), backgrounds.end());
+}
+
+TEST_F(ViewsTest, TheFirstSwitchShowsAnotherBackgroundWhateverTheStart) {
+  for (seed = 0; seed < 8; ++seed) {
+    Begin();
+    const bool before = Part<SkeletonPlayer>("Canvas/Harbor").enabled;
+    Step(12s);
+    EXPECT_NE(Part<SkeletonPlayer>("Canvas/Harbor").enabled, before) << seed;
+  }
 }
 
 TEST_F(ViewsTest, BackgroundsCoverTheScreenWhateverItsShape) {

@@ -123,7 +123,7 @@ Engine& Fixture::StartEngine(const std::function<void(Services&)>& replaceServic
   engine.reset();
   Services services = device.emplace(profile, data).GetServices();
   if (replaceServices) replaceServices(services);
-  return engine.emplace(EngineSetup{clock, services, app, data, network, profile.screen, 1});
+  return engine.emplace(EngineSetup{clock, services, app, data, network, profile.screen, seed});
 }
 
 void Fixture::StartApp() {

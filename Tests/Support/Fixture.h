@@ -118,6 +118,7 @@ class Fixture : public testing::Test {
   DeviceProfile profile;
   NetworkPolicy network{.caFile = server.CertificateFile()};
   ManualClock clock;
+  uint32_t seed = 1;
   std::optional<SimulatedDevice> device;
   std::optional<Engine> engine;
 

@@ -2,6 +2,7 @@
 
 #include "Platform/Engine/Engine.h"
 #include "Scripts/Main/AppSettings.h"
+#include "Scripts/Main/Log/DebugCustom.h"
 
 const std::string& AdjustEventToken::OpenGame = AppSettings::EventToken("OpenGame");
 const std::string& AdjustEventToken::LoginGame = AppSettings::EventToken("LoginGame");
@@ -25,6 +26,10 @@ void AdjustSDK::SendEvent(const std::string& eventToken, double amount,
 }
 
 void AdjustSDK::SendEvent(const AttributionEvent& event) {
+  if (event.token.empty()) {
+    return DebugCustom::LogWarning(
+        "An attribution event has no token in the settings and is not sent.");
+  }
   Engine::Current().services.attribution->Track(event);
 }
 

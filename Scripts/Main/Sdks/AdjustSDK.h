@@ -19,7 +19,8 @@ struct AdjustEventToken {
   static const std::string& Register;
 };
 
-// Sends attribution events. Arguments go to the service unchecked.
+// Sends attribution events. One without a token is only logged; all else goes to the service
+// unchecked.
 class AdjustSDK {
  public:
   static void SendEvent(const std::string& eventToken);
