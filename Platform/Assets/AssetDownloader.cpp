@@ -83,6 +83,7 @@ Task<> AssetDownloader::Run() {
     ReportProgress();
   } while (!std::all_of(threads.begin(), threads.end(), std::mem_fn(&Task<>::IsDone)));
 
+  for (const Task<>& thread : threads) thread.Result();  // one that could not run is no success
   const std::optional<Job::Failure>& failure = job->failure;
   if (failure) Notify(onError, failure->address, failure->error);
   Notify(onEnd, !failure);

@@ -39,12 +39,16 @@ Engine::Engine(const EngineSetup& setup)
 }
 
 Engine::~Engine() {
-  stage.Clear();
-  scheduler.CancelAll();
   pool.Stop();
-  std::exchange(posts, {});
+  // Whatever goes here has destructors, and those may begin something new.
+  do {
+    stage.Clear();
+    scheduler.CancelAll();
+  } while (!TakePosts().empty() || scheduler.Count() > 0 || !stage.IsClear());
   current = nullptr;
 }
+
+bool Engine::IsRunning() { return current != nullptr; }
 
 Engine& Engine::Current() {
   if (!current) throw std::logic_error("no engine is running");
@@ -60,7 +64,7 @@ void Engine::Start() {
 
 void Engine::RunFrame() {
   AdvanceTime();
-  TakeInPosts();
+  for (const auto& work : TakePosts()) RunGuarded(work);
   const int64_t stepsDue = gameTime / fixedStepLength;
   for (fixedSteps = std::max(fixedSteps, stepsDue - maxFixedStepsPerFrame); fixedSteps < stepsDue;
        ++fixedSteps) {
@@ -99,9 +103,7 @@ void Engine::AdvanceTime() {
   ++frameCount;
 }
 
-void Engine::TakeInPosts() {
-  std::unique_lock lock(postsMutex);
-  const std::vector<std::function<void()>> due = std::exchange(posts, {});
-  lock.unlock();
-  for (const auto& work : due) RunGuarded(work);
+std::vector<std::function<void()>> Engine::TakePosts() {
+  const std::lock_guard lock(postsMutex);
+  return std::exchange(posts, {});
 }

@@ -41,9 +41,11 @@ struct Screen {
 class Engine {
  public:
   explicit Engine(const EngineSetup& setup);
-  // Destroys the scenes and the pending coroutines, then stops and joins all background work.
+  // Stops and joins the pool, then destroys the scenes and the coroutines that its work may use.
   ~Engine();
 
+  static bool IsRunning();
+  // Throws unless one is running.
   static Engine& Current();
 
   // Runs the start-up hooks and enters the application's first scene. Throws if that has an error.
@@ -88,7 +90,7 @@ class Engine {
 
  private:
   void AdvanceTime();
-  void TakeInPosts();
+  std::vector<std::function<void()>> TakePosts();
 
   std::mt19937 random;
   std::mutex postsMutex;

@@ -48,7 +48,7 @@ void HostLog::SetEnabled(bool enabled) { TheSink().enabled = enabled; }
 
 void HostLog::SetOutput(std::function<void(const LogLine&)> output) {
   const std::lock_guard lock(TheSink().mutex);
-  TheSink().output = std::move(output);
+  TheSink().output.swap(output);  // the old one goes after the lock
 }
 
 std::vector<LogLine> HostLog::Latest() {

@@ -5,6 +5,12 @@
 #include "Platform/Data/Text.h"
 #include "Platform/Engine/Engine.h"
 
+// One that never came on stage, as in a refused scene, may have begun routines all the same.
+SceneObject::~SceneObject() {
+  if (!destroyed) Dismantle();
+  for (const auto& child : children) child->parent = nullptr;
+}
+
 bool SceneObject::IsShown() const { return active && (!parent || parent->IsShown()); }
 
 Ref<SceneObject> SceneObject::Find(std::string_view path) {
@@ -50,15 +56,19 @@ void SceneObject::BringToFront() {
 
 void SceneObject::KeepAcrossScenes() {
   kept = true;
-  SceneObject& root = Engine::Current().stage.Root();
-  if (parent && parent != &root) root.Adopt(LeaveParent());
+  // The top of its own tree, which is not the stage's while its scene is built or once it is gone.
+  SceneObject* top = parent;
+  while (top && top->parent) top = top->parent;
+  if (top != parent) top->Adopt(LeaveParent());
 }
 
 void SceneObject::Destroy() {
   if (!parent || destroyed) return;
-  Engine& engine = Engine::Current();
-  engine.stage.destroyedThisFrame.push_back(LeaveParent());
+  Engine::Current().stage.destroyedThisFrame.push_back(LeaveParent());
+  Dismantle();
+}
 
+void SceneObject::Dismantle() {
   std::vector<const Component*> owners;
   Walk([&owners](SceneObject& object) {
     object.destroyed = true;
@@ -67,7 +77,7 @@ void SceneObject::Destroy() {
       owners.push_back(component.get());
     }
   });
-  for (const Component* owner : owners) engine.scheduler.Cancel(owner);
+  for (const Component* owner : owners) Engine::Current().scheduler.Cancel(owner);
 }
 
 void SceneObject::Adopt(std::shared_ptr<SceneObject> child) {

@@ -15,6 +15,7 @@
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
  public:
   explicit SceneObject(std::string name) : name(std::move(name)) {}
+  ~SceneObject();
 
   std::string name;
   // An inactive object and all below it are neither stepped nor drawn.
@@ -66,7 +67,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   void Deliver(const Message& message);
 
   void BringToFront();
-  // Moves the object to the top level, where scene switches leave it alone.
+  // Moves the object to the top level, where scene switches leave it alone. A destroyed object
+  // stays destroyed.
   void KeepAcrossScenes();
   // At once, with all below it and their routines.
   void Destroy();
@@ -75,6 +77,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   friend class SceneLoader;
   friend class Stage;
 
+  void Dismantle();
   void Adopt(std::shared_ptr<SceneObject> child);
   std::shared_ptr<SceneObject> LeaveParent();
 

@@ -79,6 +79,9 @@ class Scheduler {
   void Cancel(const void* owner);
   void CancelAll();
 
+  // How many coroutines have been started and have not ended.
+  size_t Count() const { return coroutines.size(); }
+
  private:
   friend class Coroutine;
 

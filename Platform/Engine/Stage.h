@@ -65,6 +65,7 @@ class Stage {
   void StepComponents();
   void EndFrame();
   void Clear();
+  bool IsClear() const { return root->children.empty() && destroyedThisFrame.empty(); }
 
   std::shared_ptr<SceneObject> root = std::make_shared<SceneObject>("");
   // Kept in memory, since their code may still be on the stack.

@@ -36,9 +36,9 @@ template <class T>
 struct TaskPromise;
 
 // The outcome of work that is under way; copies share it. As a coroutine's return type, it starts
-// the coroutine at once. Dropping a task does not stop the work, whose failure then goes unseen.
-// Awaiting a task gives its result or raises its error. Any thread may hold a task, but only the
-// main thread may look into it.
+// the coroutine at once. Dropping a task does not stop the work, whose failure then goes unseen;
+// only the waits and joins of Tasks.h end with their last holder. Awaiting a task gives its result
+// or raises its error. Any thread may hold a task, but only the main thread may look into it.
 template <class T = void>
 class Task {
  public:
@@ -86,6 +86,7 @@ class Task {
   Task() = default;
 
   std::shared_ptr<State> state = std::make_shared<State>();
+  std::shared_ptr<const void> held;
 };
 
 // The side of a task that ends it, on the main thread. The first ending counts.
@@ -94,7 +95,12 @@ class TaskSource {
  public:
   TaskSource() {}  // NOLINT(modernize-use-equals-default): must not be an aggregate
 
-  Task<T> GetTask() const { return task; }
+  // The task and its copies keep `held` alive; this source does not.
+  Task<T> GetTask(std::shared_ptr<const void> held = {}) const {
+    Task<T> holder = task;
+    holder.held = std::move(held);
+    return holder;
+  }
 
   void Succeed(typename Task<T>::Value value = {}) const {
     if (!task.IsDone()) task.state->value = std::move(value);

@@ -1,5 +1,6 @@
 #include "Platform/Tasks/ThreadPool.h"
 
+#include <system_error>
 #include <utility>
 
 #include "Platform/Engine/HostLog.h"
@@ -20,10 +21,14 @@ bool Pause(std::chrono::nanoseconds length, const std::stop_token& stop) {
 void ThreadPool::Run(Job job, std::stop_source cancel) {
   const std::lock_guard lock(mutex);
   if (stopping.stop_requested()) return;
-  jobs.emplace_back(std::move(job), std::move(cancel));
-  if (busyThreads + jobs.size() > threads.size() && threads.size() < maxThreads) {
-    threads.emplace_back([this] { Work(); });
+  if (busyThreads + jobs.size() >= threads.size() && threads.size() < maxThreads) {
+    try {
+      threads.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      if (threads.empty()) throw;
+    }
   }
+  jobs.emplace_back(std::move(job), std::move(cancel));
   jobAdded.notify_one();
 }
 

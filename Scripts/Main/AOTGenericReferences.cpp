@@ -29,6 +29,9 @@ void SendAndDispose(HttpRequest request, int times) {
   for (int i = 0; i < times; ++i) ToTask(request.Send());
 }
 
+// A condition is asked only while somebody holds its wait.
+Detached Hold(Task<> wait) { co_await wait.Ended(); }
+
 }  // namespace
 
 const StartupHook AOTGenericReferences::startupHook(RegisterAOT);
@@ -104,11 +107,11 @@ void AOTGenericReferences::RegisterTaskMethods() {
   DelayFrames(1);
   DelayFrames(1);
 
-  WaitUntil([] { return true; });
-  WaitUntil([&engine] { return engine.FrameCount() > 0; });
-  WaitUntil([&engine] { return engine.screen.anyKeyHeld; });
-  WaitWhile([] { return false; });
-  WaitWhile([&engine] { return engine.FrameCount() < 0; });
+  Hold(WaitUntil([] { return true; }));
+  Hold(WaitUntil([&engine] { return engine.FrameCount() > 0; }));
+  Hold(WaitUntil([&engine] { return engine.screen.anyKeyHeld; }));
+  Hold(WaitWhile([] { return false; }));
+  Hold(WaitWhile([&engine] { return engine.FrameCount() < 0; }));
 
   const Ref<SceneObject> watched = engine.stage.CreateObject("TempForValueChanged");
   WaitForChange(watched, &SceneObject::position);

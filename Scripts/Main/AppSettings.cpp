@@ -3,6 +3,7 @@
 #include <map>
 
 #include "Platform/Data/Text.h"
+#include "Platform/Engine/Engine.h"
 #include "Platform/Net/Uri.h"
 
 namespace {
@@ -48,10 +49,12 @@ std::string ReadBaseAddress(const Json& member) {
 const AppSettings& AppSettings::Current() { return Settings(); }
 
 void AppSettings::Load(const Json& json) {
-  Settings() = {.serverUrl = ReadBaseAddress(json.At("serverUrl")),
-                .appKey = ReadKey(json.At("appKey")),
-                .hmacKey = ReadKey(json.At("hmacKey")),
-                .emailAddr = json.At("emailAddr").As<std::string>()};
+  if (Engine::IsRunning()) throw std::logic_error("the settings are fixed once the engine runs");
+  AppSettings& settings = Settings();
+  settings.serverUrl = ReadBaseAddress(json.At("serverUrl"));
+  settings.appKey = ReadKey(json.At("appKey"));
+  settings.hmacKey = ReadKey(json.At("hmacKey"));
+  settings.emailAddr = json.At("emailAddr").As<std::string>();
 
   const Json tokens = json.At("eventTokens");
   const std::initializer_list<std::string_view> events{"OpenGame",        "LoginGame",

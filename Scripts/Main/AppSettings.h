@@ -9,14 +9,19 @@
 class AppSettings {
  public:
   static const AppSettings& Current();
-  // Throws an error that names the member, and never its value.
+  // Throws an error that names the member, and never its value. Throws too once the engine runs.
   static void Load(const Json& json);
 
   // Empty for an event that the application has no token for.
   static const std::string& EventToken(const std::string& event);
 
   std::string serverUrl;
+  std::string emailAddr;
+
+ private:
+  friend class DictortyDeal;
+  friend class MyCrpty;
+
   std::string appKey;
   std::string hmacKey;
-  std::string emailAddr;
 };

@@ -15,9 +15,8 @@ TEST_F(ProgramTest, SendsTheSignedCheckWithItsTwoHeaders) {
               HasInOrder({"お知らせ", "最新バージョン", "再試行", "終了"}));
   EXPECT_EQ(launcher->Finish(), 1);
 
-  const AppSettings& settings = AppSettings::Current();
-  Process openssl({"openssl", "dgst", "-sha256", "-r", "-hmac", settings.hmacKey});
-  openssl.Send("key=" + settings.appKey);
+  Process openssl({"openssl", "dgst", "-sha256", "-r", "-hmac", Setting("hmacKey")});
+  openssl.Send("key=" + Setting("appKey"));
   openssl.Finish();
   auto check = server.Requests().at(0);
   EXPECT_EQ(check.method + " " + check.target, "POST /system/update/check");
@@ -29,14 +28,15 @@ TEST_F(ProgramTest, SendsTheSignedCheckWithItsTwoHeaders) {
   const std::string& output = launcher->Output();
   EXPECT_THAT(output, HasInOrder({"异步任务的操作注册完成\n",
                                   "brisklyne-code-log: ", "[性能监控] 应用启动开始: "}));
-  EXPECT_THAT(output, Not(testing::AnyOf(HasSubstr(settings.appKey), HasSubstr(settings.hmacKey))));
+  EXPECT_THAT(output,
+              Not(testing::AnyOf(HasSubstr(Setting("appKey")), HasSubstr(Setting("hmacKey")))));
 }
 
 TEST_F(ProgramTest, ARefusalAnUntrustedCertificateAndAWrongKeyEachGetTheDialog) {
   const Bytes settings = ReadFile(server.SettingsFile());
   for (const auto& [text, replacement] : {std::pair{server.Url(), "https://127.0.0.1:9/"s},
                                           {"caFile", "ignored"},
-                                          {AppSettings::Current().hmacKey, std::string(32, '0')}}) {
+                                          {Setting("hmacKey"), std::string(32, '0')}}) {
     Write(server.SettingsFile(), settings);
     Replace(server.SettingsFile(), text, replacement);
     const auto launcher = Launch();
@@ -53,7 +53,7 @@ TEST_F(ProgramTest, ARefusalAnUntrustedCertificateAndAWrongKeyEachGetTheDialog) 
 TEST_F(ProgramTest, BadInputEndsWithStatusTwoAndNamesFileAndMemberButNoKey) {
   const Path profileFile = root / "device.json";
   Write(profileFile, R"({"platform": "iOS", "screen": [500, 900]})");
-  const std::string key = AppSettings::Current().appKey;
+  const std::string key = Setting("appKey");
   const std::string token = AppSettings::EventToken("OpenGame");
   const std::tuple<Path, std::string, std::string, std::string> rows[]{
       {server.SettingsFile(), key, key + "0", "appKey: expected 32"},

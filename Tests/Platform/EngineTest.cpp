@@ -1,5 +1,8 @@
+#include <pthread.h>
+
 #include "Platform/Engine/SceneLoader.h"
 #include "Platform/Tasks/Tasks.h"
+#include "Scripts/Main/MessageBox.h"
 #include "Tests/Support/Fixture.h"
 
 namespace {
@@ -30,6 +33,23 @@ Routine CountFrames(std::string name, std::shared_ptr<int> held = {}) {
     if (held) ++*held;
   }
 }
+
+// Does what it can while its scene may still be refused.
+class Hasty : public Component {
+  void Configure(const SceneValues&) override {
+    StartRoutine(CountFrames("hasty"));
+    Object().KeepAcrossScenes();
+  }
+};
+const ComponentType<Hasty> hastyType("Hasty");
+
+class Mortal : public Component {
+ public:
+  ~Mortal() override { RunGuarded(onFreed); }
+  std::function<void()> onFreed = [] {};
+};
+const ComponentType<Mortal> mortalType("Mortal");
+constexpr const char* mortalObject = R"({"name": "M", "components": [{"type": "Mortal"}]})";
 
 TEST_F(EngineTest, CreatesAllBeforeSteppingAnyAndContainsErrors) {
   EnterScene(TracerObject("Faulty") + "," + TracerObject("Off", R"("active": false,)") + "," +
@@ -75,14 +95,53 @@ TEST_F(EngineTest, RoutinesGoWithTheirComponentEvenWhenTheyDestroyItThemselves) 
 TEST_F(EngineTest, ASceneWithAnErrorChangesNothing) {
   EnterScene(TracerObject("A"));
   for (const auto& [component, error] : std::map<std::string, std::string>{
-           {R"({"type": "Nope"})", "objects[0].components[0].type: no component is registered"},
+           {R"({"type": "Nope"})", "objects[1].components[0].type: no component is registered"},
            {R"({"type": "Label", "text": 1})", "components[0].text: expected a string"},
            {R"({"type": "HotFixScene", "progress": "B"})", "progress: that object lacks"},
            {R"({"type": "HotFixScene", "progress": "A"})", "progress: no object has that path"}}) {
     const std::string object = R"({"name": "B", "components": [)" + component + "]}";
-    EXPECT_THAT([&] { EnterScene(object); }, Fails(error));
-    EXPECT_TRUE(Object("A") && !Object("B"));
+    EXPECT_THAT(
+        [&] { EnterScene(R"({"name": "H", "components": [{"type": "Hasty"}]},)" + object); },
+        Fails(error));
+    EXPECT_TRUE(Object("A") && !Object("B") && !Object("H"));
+    trace.clear();
+    Step();
+    EXPECT_THAT(trace, ElementsAre("A frame"));
   }
+}
+
+TEST_F(EngineTest, TheTrialOfATemplateLeavesNothingRunning) {
+  Replace(app / "Resources/Dialogs/MessageBox.json", R"("Modal"})",
+          R"("Modal"}, {"type": "Hasty"})");
+  StartEngine();
+  MessageBox::CheckTemplate();
+  Step();
+  EXPECT_THAT(trace, ElementsAre("hasty"));
+}
+
+TEST_F(EngineTest, ADestroyedObjectCannotBeKept) {
+  EnterScene(R"({"name": "Old", "children": [{"name": "Child"}]})");
+  SceneObject& child = *Object("Old/Child");
+  Object("Old")->Destroy();
+  child.KeepAcrossScenes();
+  EXPECT_THAT(engine->stage.Root().Children(), IsEmpty());
+}
+
+TEST_F(EngineTest, WhatADestructorBeginsAtQuitGoesWhileTheEngineIsStillThere) {
+  EnterScene(mortalObject);
+  const auto held = std::make_shared<int>();
+  Part<Mortal>("M").onFreed = [&held] {
+    const auto late = Engine::Current().stage.Instantiate(
+        Json::Parse(Format(R"({{"objects": [{}]}})", mortalObject)));
+    late->FindComponent<Mortal>()->onFreed = [&held] {
+      const std::shared_ptr<void> last(nullptr,
+                                       [&held](void*) { CountFrames("last", held).Start(); });
+      Engine::Current().Post([last] {});
+    };
+  };
+  engine.reset();
+  EXPECT_THAT(trace, ElementsAre("last"));
+  EXPECT_EQ(held.use_count(), 1);
 }
 
 TEST_F(EngineTest, SwitchesScenesBetweenFramesByPriorityAndKeepsMarkedObjects) {
@@ -147,19 +206,43 @@ TEST_F(TasksTest, JoinsEndInTheFrameOfTheirDecidingTask) {
   const Task<> loser = Delay(20);
   const Task<int32_t> any = JoinAny({loser, Delay(10)});
   const Task<> all = JoinAll({Delay(20), Delay(10)});
-  const Operation pair = Task(JoinAll(CompletedTask(1), FailAfter(10)));
+  const Operation pair = JoinAll(FailAfter(-1), FailAfter(20));
+  const Operation failing = JoinAll({[]() -> Task<> { co_await FailAfter(10); }(),
+                                     []() -> Task<> { co_await FailAfter(-1); }(), Delay(20)});
   Step(10ms);
   EXPECT_EQ(any.Result(), 1);
-  EXPECT_EQ(pair.Error(), "too late");
-  EXPECT_FALSE(all.IsDone());
+  EXPECT_FALSE(all.IsDone() || pair.IsDone() || failing.IsDone());
   Step(10ms);
   EXPECT_TRUE(all.Succeeded() && loser.Succeeded());
+  EXPECT_EQ(pair.Error(), "a delay cannot be negative");
+  EXPECT_EQ(failing.Error(), "too late");
+}
+
+TEST_F(TasksTest, AConditionGoesWithTheRoutineThatWaitsForItEvenThroughAJoin) {
+  int polls = 0;
+  const auto never = [&polls] { return ++polls < 0; };
+  const std::function<Task<>()> waits[]{
+      [&] { return WaitUntil(never); },
+      [&] { return WaitWhile(std::not_fn(never)); },
+      [&] {
+        return JoinAll({WaitUntil(never), Delay(1)});
+      },
+  };
+  const auto await = [](auto task) -> Routine { co_await task; };
+  EnterScene(mortalObject);
+  for (const auto& wait : waits) Part<Mortal>("M").StartRoutine(await(wait()));
+  Part<Mortal>("M").StartRoutine(
+      await(JoinAll(JoinAny({WaitUntil(never), Delay(1)}), CompletedTask(1))));
+  EnterScene("");
+  EXPECT_EQ(polls, 4);
+  Step();
+  EXPECT_EQ(polls, 4);
 }
 
 TEST_F(TasksTest, WaitsArePolledOncePerFrameAndEndSafely) {
   const Ref<SceneObject> object = StartEngine().stage.CreateObject();
   int polls = 0;
-  WaitWhile([&polls] { return ++polls; });
+  const Task<> endless = WaitWhile([&polls] { return ++polls; });
   const Task<> failing = WaitUntil([]() -> bool { throw std::runtime_error("no"); });
   const auto moved = WaitForChange(object, &SceneObject::position);
   const auto turned = WaitForChange(object, &SceneObject::rotation);
@@ -194,9 +277,45 @@ TEST_F(TasksTest, PoolWorkRunsElsewhereAndQuittingStopsIt) {
 
   const auto held = std::make_shared<int>();
   RunStoppable([held](const std::stop_token& stop) { Pause(1h, stop); });
-  WaitUntil([held] { return false; });
+  ContinueOnMainThread(WaitUntil([held] { return false; }), [](auto&) {});
+  Step();
   engine.reset();
   EXPECT_EQ(held.use_count(), 1);
+}
+
+TEST_F(TasksTest, QuittingEndsPoolWorkBeforeItFreesAComponent) {
+  EnterScene(mortalObject);
+  std::atomic<bool> working = false;
+  Part<Mortal>("M").onFreed = [&] { EXPECT_FALSE(working); };
+  RunStoppable([&](const std::stop_token& stop) {
+    working = true;
+    Pause(1h, stop);
+    working = false;
+  });
+  RunUntil([&] { return working.load(); });
+  engine.reset();
+}
+
+TEST_F(TasksTest, WorkThatGetsNoNewThreadWaitsForAnOldOneOrFails) {
+  const auto withoutNewThreads = [](auto work) {
+    pthread_attr_t usual;
+    pthread_attr_t impossible;
+    pthread_getattr_default_np(&usual);
+    pthread_attr_init(&impossible);
+    pthread_attr_setstacksize(&impossible, size_t{1} << 60);
+    pthread_setattr_default_np(&impossible);
+    const Task<> task = RunOnPool(work);
+    pthread_setattr_default_np(&usual);
+    return task;
+  };
+  StartEngine();
+  EXPECT_EQ(Await(withoutNewThreads([] {})).Status(), TaskStatus::Failed);
+
+  std::stop_source release;
+  RunStoppable([](const std::stop_token& stop) { Pause(1h, stop); }, release);
+  const Task<> queued = withoutNewThreads([] {});
+  release.request_stop();
+  EXPECT_TRUE(Await(queued).Succeeded());
 }
 
 }  // namespace

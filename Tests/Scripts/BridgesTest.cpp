@@ -99,6 +99,42 @@ TEST_F(BridgesTest, TheOtherHooksAreReplacedAndRemovedByIdentity) {
             "I brisklyne-code-log: NationToApp: once\nI brisklyne-code-log: NationToApp: twice\n");
 }
 
+TEST_F(BridgesTest, APlainFunctionRemovesItselfWhateverItsExactType) {
+  Begin(DevicePlatform::Android);
+  static std::string calls;
+  void (*const byValue)(std::string) = [](std::string) { calls += "text "; };
+  void (*const first)(int32_t) noexcept = [](int32_t) noexcept { calls += "first "; };
+  void (*const second)(int32_t) noexcept = [](int32_t) noexcept { calls += "second "; };
+  ApplicationBridge::SetKeyboardText(byValue);
+  ApplicationBridge::RemoveKeyboardText(byValue);
+  ApplicationBridge::SetKeyboardChangeEvent(first);
+  ApplicationBridge::SetKeyboardChangeEvent(second);
+  ApplicationBridge::RemoveKeyboardChangeEvent(first);
+  Send("KeyboardTextUpdate", "x");
+  Send("KeyboardHeightChange", "1");
+  EXPECT_EQ(calls, "second ");
+}
+
+TEST(Hook, WhatACallbackOwnsMayUseTheHookAsItGoes) {
+  static void (*const plain)() = [] {};
+  int farewells = 0;
+  {
+    Hook<> hook;
+    const auto owner = [&] {
+      return [owned = std::shared_ptr<void>(nullptr, [&](void*) {
+                hook.Remove(plain);
+                ++farewells;
+              })] {};
+    };
+    hook = owner();
+    hook = owner();
+    hook = nullptr;
+    hook.Add(plain);
+    hook.Add(owner());
+  }
+  EXPECT_EQ(farewells, 3);
+}
+
 TEST_F(BridgesTest, AFailedMessageIsLoggedAndTheFrameGoesOn) {
   Begin(DevicePlatform::Android);
   ApplicationBridge::SetKeyboardSubmit([] { throw std::runtime_error("the hook failed"); });

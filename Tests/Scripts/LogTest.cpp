@@ -34,6 +34,13 @@ TEST_F(LogTest, OnlyColoredLinesCarryTheContext) {
   EXPECT_TRUE(HostLog::Latest().back().context);
 }
 
+TEST_F(LogTest, WhatAnOutputOwnsMayLogAsItGoes) {
+  HostLog::SetOutput(
+      [owned = std::shared_ptr<void>(nullptr, [](void*) { HostLog::Info("gone"); })](auto&) {});
+  HostLog::SetOutput({});
+  EXPECT_EQ(HostLog::Latest().back().text, "gone");
+}
+
 struct SwitchRow {
   const char* name;
   const char* file;

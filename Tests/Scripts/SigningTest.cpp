@@ -58,4 +58,19 @@ TEST_F(SigningTest, RefusesTheKeyKeyAndSortsOnlyTheLatestMap) {
   EXPECT_EQ(latest->Pairs()[0].first, "m");
 }
 
+template <class Settings>
+constexpr bool showsAKey = requires(Settings settings) {
+  settings.appKey;
+}
+|| requires(Settings settings) { settings.hmacKey; };
+
+TEST_F(SigningTest, AModuleCanNeitherReadNorReplaceTheKeys) {
+  EXPECT_FALSE(showsAKey<AppSettings>);
+  const std::string signature = MyCrpty::HmacEncrypt("");
+  StartEngine();
+  EXPECT_THAT([&] { AppSettings::Load(Json::Parse(ReadFile(server.SettingsFile()))); },
+              Fails("engine"));
+  EXPECT_EQ(MyCrpty::HmacEncrypt(""), signature);
+}
+
 }  // namespace

@@ -85,6 +85,10 @@ void Fixture::UseProbeModule(const std::string& component) const {
       {"type": ")" + component + R"("}]}]})");
 }
 
+std::string Fixture::Setting(const std::string& name) const {
+  return Json::Parse(ReadFile(server.SettingsFile())).At(name).TextForm();
+}
+
 Texts Fixture::Events() const {
   std::map<std::string, std::string> nameOfToken;
   for (const auto& [name, token] :

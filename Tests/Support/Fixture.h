@@ -64,6 +64,8 @@ class Fixture : public testing::Test {
   Manifest Publish(const std::string& version, const std::string& package = "Main") const;
   // Makes `content` hold the probe module, with this component in scene "Main".
   void UseProbeModule(const std::string& component) const;
+  // A text member of the settings file.
+  std::string Setting(const std::string& name) const;
   // Analytics events by name, attribution events by the name of their token.
   Texts Events() const;
 

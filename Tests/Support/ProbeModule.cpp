@@ -55,6 +55,10 @@ class ReachProbe : public Component {
     const int32_t first = co_await JoinAny({Delay(std::chrono::hours(1)), Delay(1)});
     Report("tasks", Format("{} {} {}", pair.first, pair.second, first));
 
+    // Left on a hook, whose tear-down would call it when the engine has long gone.
+    const std::shared_ptr<void> owned(nullptr, [](void*) { Engine::Current().Quit(); });
+    ApplicationBridge::SetKeyboardSubmit([owned] {});
+
     co_await MessageBox::Show("Probe", "Done");
     AdjustSDK::SendEvent(AdjustEventToken::Purchase, 4.99, "USD");
     engine.Quit();
