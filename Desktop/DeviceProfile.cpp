@@ -45,8 +45,10 @@ std::chrono::minutes MachineBaseUtcOffset() {
 }
 
 PushMessage ReadPushMessage(const Json& json) {
+  json.AllowOnly({"notification", "from", "link", "data"});
   PushMessage message;
   if (const auto notification = json.Find("notification")) {
+    notification->AllowOnly({"title", "body", "androidChannelId"});
     message.notification = PushMessage::Notification{};
     notification->Read("title", message.notification->title);
     notification->Read("body", message.notification->body);
@@ -75,6 +77,9 @@ DeviceProfile::DeviceProfile()
            .editorContentFolder = {}} {}
 
 void DeviceProfile::ReadJson(const Json& json) {
+  json.AllowOnly({"platform", "language", "operatingSystem", "model", "identifier", "appVersion",
+                  "utcOffsetMinutes", "contentFolder", "screen", "android", "ios", "push",
+                  "analyticsStatus", "adsStatus", "deepLink"});
   json.Read("platform", info.platform,
             {"Android", "iOS", "MacEditor", "WindowsEditor", "LinuxEditor", "Other"});
   if (const auto locale = json.Find("language"))
@@ -104,6 +109,8 @@ void DeviceProfile::ReadJson(const Json& json) {
 }
 
 void DeviceProfile::Android::ReadJson(const Json& json) {
+  json.AllowOnly(
+      {"readable", "secureSettings", "build", "userHandle", "permissionsHeld", "permissionAnswer"});
   json.Read("readable", readable);
   json.Read("secureSettings", secureSettings);
   json.Read("build", build);
@@ -113,12 +120,14 @@ void DeviceProfile::Android::ReadJson(const Json& json) {
 }
 
 void DeviceProfile::Ios::ReadJson(const Json& json) {
+  json.AllowOnly({"keychainId", "vpn", "keyboardHeight"});
   json.Read("keychainId", keychainId);
   json.Read("vpn", vpn);
   json.Read("keyboardHeight", keyboardHeight);
 }
 
 void DeviceProfile::PushService::ReadJson(const Json& json) {
+  json.AllowOnly({"status", "token", "subscription", "messages"});
   json.Read("status", status);
   json.Read("token", token);
   json.Read("subscription", subscription);

@@ -66,6 +66,8 @@ NetworkPolicy LoadSettings(const Path& file) {
   NetworkPolicy network;
   ReadJsonFile(file, [&](const Json& json) {
     AppSettings::Load(json);
+    json.AllowOnly(
+        {"serverUrl", "appKey", "hmacKey", "emailAddr", "eventTokens", "caFile", "allowCleartext"});
     json.Read("allowCleartext", network.allowCleartext);
     if (const auto caFile = json.Find("caFile")) {
       network.caFile = file.parent_path() / caFile->As<std::string>();

@@ -54,6 +54,9 @@ void SetColoredText(PangoLayout* layout, const std::vector<ColoredText>& runs) {
 Painter::Painter(int width, int height)
     : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),
       textContext(pango_font_map_create_context(pango_cairo_font_map_get_default())) {
+  const Vector2 screen = Engine::Current().screen.size;
+  cairo_surface_set_device_scale(surface.get(), width / double{screen.x},
+                                 height / double{screen.y});
   // Text is laid out in canvas units and scaled, which hinting would distort.
   const Owned<cairo_font_options_t, cairo_font_options_destroy> options(
       cairo_font_options_create());

@@ -13,6 +13,7 @@
 // video player that plays.
 class Painter {
  public:
+  // The screen is drawn to fill a picture of this size.
   Painter(int width, int height);
 
   // Rows of 32-bit RGB, with no padding.

@@ -1,5 +1,7 @@
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "Desktop/FrontEnd.h"
@@ -24,6 +26,16 @@ bool MayHaveSound() {
   std::error_code ignored;
   return IsSet("SDL_AUDIODRIVER") || IsSet("PULSE_SERVER") || exists(Path("/dev/snd"), ignored) ||
          exists(runtimeFolder / "pulse", ignored);
+}
+
+// 1 for a screen that fits on the display. Any other shrinks, with room to spare for a title bar.
+float ScaleToFit(Vector2 screen) {
+  constexpr float share = 0.9F;
+  SDL_Rect room{};
+  if (SDL_GetDisplayUsableBounds(0, &room) != 0) return 1;
+  const float fit =
+      std::min(static_cast<float>(room.w) / screen.x, static_cast<float>(room.h) / screen.y);
+  return fit >= 1 ? 1 : fit * share;
 }
 
 class MediaLibrary {
@@ -90,8 +102,8 @@ class Window final : public FrontEnd {
     int windowWidth = 1;
     int windowHeight = 1;
     SDL_GetWindowSize(window.get(), &windowWidth, &windowHeight);
-    return {static_cast<float>(x * width) / static_cast<float>(windowWidth),
-            static_cast<float>(y * height) / static_cast<float>(windowHeight)};
+    return {static_cast<float>(x) * screen.size.x / static_cast<float>(windowWidth),
+            static_cast<float>(y) * screen.size.y / static_cast<float>(windowHeight)};
   }
 
   void FollowWishes() {
@@ -102,9 +114,10 @@ class Window final : public FrontEnd {
   }
 
   Screen& screen = Engine::Current().screen;
-  const int width = static_cast<int>(screen.size.x);
-  const int height = static_cast<int>(screen.size.y);
   const MediaLibrary library;
+  const float scale = ScaleToFit(screen.size);
+  const int width = static_cast<int>(std::round(screen.size.x * scale));
+  const int height = static_cast<int>(std::round(screen.size.y * scale));
   const Owned<SDL_Window, SDL_DestroyWindow> window{SDL_CreateWindow(
       "Launcher", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0)};
   Painter painter{width, height};

@@ -26,9 +26,8 @@ class HostSource final : public PackageSource {
 
   std::string FetchVersion(const VersionOptions& options, const std::stop_token& stop) override {
     const std::string query = options.appendTimeTicks ? Format("?{}", UtcTicks()) : "";
-    return Ask("version file", [&](const std::string& server) {
-      const HttpCall call{.url = server + VersionFileName(package) + query,
-                          .timeout = options.timeout};
+    return Ask(VersionFileName(package) + query, [&](const std::string& url) {
+      const HttpCall call{.url = url, .timeout = options.timeout};
       return ParseVersionFile(engine.http.FetchWhole(call, maxVersionFileSize, stop));
     });
   }
@@ -40,9 +39,8 @@ class HostSource final : public PackageSource {
     ManifestPtr manifest = saved;
     if (!manifest || manifest->Version() != version) {
       Bytes text;
-      manifest = Ask("manifest " + version, [&](const std::string& server) {
-        const HttpCall call{.url = server + ManifestFileName(package, version),
-                            .timeout = options.timeout};
+      manifest = Ask(ManifestFileName(package, version), [&](const std::string& url) {
+        const HttpCall call{.url = url, .timeout = options.timeout};
         text = engine.http.FetchWhole(call, Manifest::maxTextSize, stop);
         return std::make_shared<const Manifest>(Manifest::Parse(text, package, version));
       });
@@ -63,15 +61,16 @@ class HostSource final : public PackageSource {
                           .timeout = options.timeout,
                           .timeoutCountsSilence = true};
       int64_t received = 0;
+      const auto fetch = [&](const FileCache::Sink& store) {
+        const auto storeAndCount = [&](std::string_view piece) {
+          store(piece);
+          received += std::ssize(piece);
+          progress(std::ssize(piece));
+        };
+        engine.http.Fetch(call, storeAndCount, stop);
+      };
       try {
-        return cache->Add(entry, [&](const FileCache::Sink& store) {
-          const auto storeAndCount = [&](std::string_view piece) {
-            store(piece);
-            received += std::ssize(piece);
-            progress(std::ssize(piece));
-          };
-          engine.http.Fetch(call, storeAndCount, stop);
-        });
+        return WithContext(call.url, [&] { cache->Add(entry, fetch); });
       } catch (const std::exception&) {
         progress(-received);
         if (attempt < options.retries && Pause(pauseBeforeRetry, stop)) continue;
@@ -119,9 +118,10 @@ class HostSource final : public PackageSource {
 
   // One try; after a failure the next request goes to the other server.
   template <class Request>
-  std::invoke_result_t<Request, std::string> Ask(const std::string& context, Request request) {
+  std::invoke_result_t<Request, std::string> Ask(const std::string& file, Request request) {
+    const std::string url = Server(failedRequests) + file;
     try {
-      return WithContext(context, [&] { return request(Server(failedRequests)); });
+      return WithContext(url, [&] { return request(url); });
     } catch (...) {
       ++failedRequests;
       throw;

@@ -3,6 +3,8 @@
 #include <arpa/inet.h>
 #include <curl/curl.h>
 
+#include <array>
+
 #include "Platform/Data/Owned.h"
 #include "Platform/Data/Text.h"
 #include "Platform/Net/Uri.h"
@@ -88,13 +90,15 @@ class HttpClient::Connection {
     Set(CURLOPT_WRITEFUNCTION, &Receive);
     Set(CURLOPT_WRITEDATA, &reply);
     Set(CURLOPT_BUFFERSIZE, receiveBufferSize);
+    Set(CURLOPT_ERRORBUFFER, reason.data());
     Set(CURLOPT_NOSIGNAL, 1L);
     Set(CURLOPT_QUICK_EXIT, 1L);  // a stop must not wait for a name lookup
 
     const CURLcode code = Perform(call, stop);
     if (reply.error) std::rethrow_exception(reply.error);
     if (Status() >= 400) throw HttpStatusError(Status());
-    if (code != CURLE_OK) throw std::runtime_error(curl_easy_strerror(code));
+    if (code != CURLE_OK)
+      throw std::runtime_error(reason[0] ? reason.data() : curl_easy_strerror(code));
   }
 
   void SetAddress(const Uri& uri) {
@@ -160,6 +164,7 @@ class HttpClient::Connection {
 
   const NetworkPolicy& policy;
   const Clock& clock;
+  std::array<char, CURL_ERROR_SIZE> reason{};  // says more than the error code; must outlive `easy`
   const Owned<CURLM, curl_multi_cleanup> multi{curl_multi_init()};
   const Owned<CURL, curl_easy_cleanup> easy{curl_easy_init()};
   Duration timerStart{};

@@ -29,6 +29,7 @@ void ThreadPool::Run(Job job, std::stop_source cancel) {
     }
   }
   jobs.emplace_back(std::move(job), std::move(cancel));
+  ++jobCount;
   jobAdded.notify_one();
 }
 

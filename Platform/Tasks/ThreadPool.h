@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -24,6 +25,9 @@ class ThreadPool {
   // when the system grants no thread at all.
   void Run(Job job, std::stop_source cancel = {});
 
+  // How many jobs it has accepted so far.
+  size_t JobCount() const { return jobCount; }
+
   // Stops all jobs and joins the threads. Jobs that have not begun are dropped.
   void Stop();
 
@@ -36,4 +40,5 @@ class ThreadPool {
   std::deque<std::pair<Job, std::stop_source>> jobs;
   std::vector<std::jthread> threads;
   size_t busyThreads = 0;
+  std::atomic<size_t> jobCount = 0;
 };

@@ -68,6 +68,7 @@ Routine DownLoader::HttpPost(std::string address, TextMap datas, PostCallback on
   if (request.Result() != HttpResult::Completed) {
     DebugCustom::Log(Format("链接错误:{}", NameOf(request.Result())));
     DebugCustom::Log("错误 url : " + uri.Text());
+    DebugCustom::Log("错误原因 : " + sending.Error());
     if (onPostCompleted) onPostCompleted(false, "");
     co_return;
   }

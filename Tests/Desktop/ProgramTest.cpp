@@ -32,11 +32,15 @@ TEST_F(ProgramTest, SendsTheSignedCheckWithItsTwoHeaders) {
               Not(testing::AnyOf(HasSubstr(Setting("appKey")), HasSubstr(Setting("hmacKey")))));
 }
 
-TEST_F(ProgramTest, ARefusalAnUntrustedCertificateAndAWrongKeyEachGetTheDialog) {
+TEST_F(ProgramTest, EachFailedCheckGetsTheDialogAndLeavesItsCauseInTheLog) {
   const Bytes settings = ReadFile(server.SettingsFile());
-  for (const auto& [text, replacement] : {std::pair{server.Url(), "https://127.0.0.1:9/"s},
-                                          {"caFile", "ignored"},
-                                          {Setting("hmacKey"), std::string(32, '0')}}) {
+  Write(data / "ShowLog.txt", "");
+  const TestServer stranger(cdn, root / "stranger");
+  for (const auto& [text, replacement, cause] :
+       {std::tuple{server.Url(), "https://127.0.0.1:9/"s, "错误原因 : Failed to connect"},
+        {server.Url(), stranger.Url(), "错误原因 : SSL certificate problem"},
+        {server.Url(), server.Url() + "absent/", "错误原因 : HTTP status 404"},
+        {Setting("hmacKey"), std::string(32, '0'), "错误信息:{\"code\":401}"}}) {
     Write(server.SettingsFile(), settings);
     Replace(server.SettingsFile(), text, replacement);
     const auto launcher = Launch();
@@ -45,14 +49,18 @@ TEST_F(ProgramTest, ARefusalAnUntrustedCertificateAndAWrongKeyEachGetTheDialog) 
     const std::string dialog =
         "dialog: Notice | The update failed. Please check your connection. | ok: Retry | no: "
         "Quit\n";
-    EXPECT_THAT(launcher->Output(), HasInOrder({dialog, "Type ok or no.\n", dialog}));
+    EXPECT_THAT(launcher->Output(), HasInOrder({cause, dialog, "Type ok or no.\n", dialog}));
   }
-  EXPECT_THAT(server.Requests(), SizeIs(2));
+  EXPECT_THAT(server.Requests(), SizeIs(4));
+  EXPECT_THAT(stranger.Requests(), IsEmpty());
 }
 
 TEST_F(ProgramTest, BadInputEndsWithStatusTwoAndNamesFileAndMemberButNoKey) {
   const Path profileFile = root / "device.json";
-  Write(profileFile, R"({"platform": "iOS", "screen": [500, 900]})");
+  Write(
+      profileFile,
+      R"({"platform": "iOS", "screen": [500, 900], "android": {"readable": true}, "ios": {"vpn": true},
+      "push": {"token": "t", "messages": [{"from": "f", "notification": {"title": "t"}}]}})");
   const std::string key = Setting("appKey");
   const std::string token = AppSettings::EventToken("OpenGame");
   const std::tuple<Path, std::string, std::string, std::string> rows[]{
@@ -67,6 +75,13 @@ TEST_F(ProgramTest, BadInputEndsWithStatusTwoAndNamesFileAndMemberButNoKey) {
       {server.SettingsFile(), token, "abc12", "eventTokens.OpenGame: expected"},
       {startScene, "\"Main\"", "\"My Game\"", "packageName: a package name is"},
       {profileFile, "iOS", "Toaster", "platform: expected one of"},
+      {server.SettingsFile(), "caFile", "cafile", "cafile: is unknown"},
+      {profileFile, "platform", "langauge", "langauge: is unknown"},
+      {profileFile, "readable", "x", "android.x: is unknown"},
+      {profileFile, "vpn", "x", "ios.x: is unknown"},
+      {profileFile, "token", "x", "push.x: is unknown"},
+      {profileFile, "from", "x", "push.messages[0].x: is unknown"},
+      {profileFile, "title", "x", "push.messages[0].notification.x: is unknown"},
       {profileFile, "500", "0", "screen: expected"},
       {startScene, "\"Debug\"", "0", "objects[1].components[0].LogLevel: expected"},
   };

@@ -19,10 +19,10 @@ class WindowTest : public Fixture {
   }
   ~WindowTest() override { xvfb.Signal(SIGTERM), xvfb.Finish(); }
 
-  std::unique_ptr<Process> Open(Texts environment = {}) const {
+  std::unique_ptr<Process> Open(Texts environment = {}, const Texts& arguments = {}) const {
     environment.insert(environment.end(), {display, "WAYLAND_DISPLAY", "LC_ALL=C"});
     environment.insert(environment.begin(), "SDL_AUDIODRIVER=dummy");
-    return Launch({}, environment);
+    return Launch(arguments, environment);
   }
 
   void Mouse(Vector2 point, const std::string& action) const {
@@ -77,6 +77,17 @@ TEST_F(WindowTest, ARealClickConfirmsTheDownloadEvenWithADamagedClip) {
   AwaitDialogOnScreen();
   Mouse(okButton, "click");
   EXPECT_EQ(launcher->Finish(), 0) << launcher->Output();
+}
+
+TEST_F(WindowTest, AScreenLargerThanTheDisplayIsScaledDownAndStillTakesClicks) {
+  Write(root / "device.json", R"({"screen": [2160, 3840]})");
+  const auto launcher = Open({}, {"--device", root / "device.json"});
+  // At nine tenths of the display, about its middle.
+  const Vector2 button{369, 534};
+  Eventually([&] { return PixelAt({button.x + 76, button.y}) == amber; });
+  EXPECT_EQ(PixelAt({width / 2.0F, 40}), 0);
+  Mouse(button, "click");
+  launcher->AwaitLine("Main entered: 2");
 }
 
 TEST_F(WindowTest, TheClipMovesAndSoundsAndTheServiceButtonOpensTheMail) {

@@ -76,7 +76,8 @@ TEST_F(AssetsTest, RetriesThreeTimesAlternatingTheServersAndKeepsFinishedFiles) 
   for (const auto& request : server.Requests(bad))
     folders.emplace_back(Split(request.target, '/')[2]);
   EXPECT_THAT(folders, ElementsAre("Main", "Mirror", "Main", "Mirror"));
-  EXPECT_THAT(errors, ElementsAre("second", "HTTP status 404"));
+  EXPECT_THAT(errors,
+              ElementsAre("second", server.Url() + "cdn/Mirror/" + bad + ": HTTP status 404"));
   EXPECT_THAT(NamesIn(cache), ElementsAre(Sha256Hex("good bytes")));
 
   copy(cdn / "Main", cdn / "Mirror");
@@ -118,7 +119,7 @@ TEST_F(AssetsTest, AFilesTimeoutCountsSilence) {
   }
   ASSERT_FALSE(download.IsDone());
   Step(60s);
-  EXPECT_EQ(Await(download).Error(), "slow: timed out after 60 s");
+  EXPECT_THAT(Await(download).Error(), HasInOrder({"slow: ", "timed out after 60 s"}));
   EXPECT_EQ(received, 0);
 }
 

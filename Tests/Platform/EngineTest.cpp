@@ -308,7 +308,9 @@ TEST_F(TasksTest, WorkThatGetsNoNewThreadWaitsForAnOldOneOrFails) {
     pthread_setattr_default_np(&usual);
     return task;
   };
-  StartEngine();
+  // The server has started all its own threads once it answers.
+  server.Reply("/", "");
+  StartEngine().http.FetchWhole({server.Url()}, 0, {});
   EXPECT_EQ(Await(withoutNewThreads([] {})).Status(), TaskStatus::Failed);
 
   std::stop_source release;

@@ -109,14 +109,18 @@ TEST_F(ServicesTest, PushFailuresAreOnlyLogged) {
 TEST_F(ServicesTest, EveryStartSubscribesAgainAndEveryShutdownUndoesOne) {
   struct Counting : MessaginSDK {
     void OnTokenReceived(Push&, const std::string&) override { ++tokens; }
+    void OnMessageReceived(Push&, const PushMessage&) override { ++messages; }
     int tokens = 0;
+    int messages = 0;
   } wrapper;
   Push& push = *StartEngine().services.push;
   wrapper.StartGetToken();
   wrapper.StartGetToken();
   for (const int expected : {2, 3, 3}) {
     push.tokenReceived(push, "");
+    push.messageReceived(push, {});
     EXPECT_EQ(wrapper.tokens, expected);
+    EXPECT_EQ(wrapper.messages, expected);
     wrapper.Shutdown();
   }
 }

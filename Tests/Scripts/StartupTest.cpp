@@ -47,6 +47,14 @@ TEST_F(StartupTest, TheFirstFrameSetsTheScreenUpAndMarksItsStagesInOrder) {
               HasInOrder({"TipConfig资源加载完成", "多语言配置解析完成", "开始延迟SDK初始化"}));
 }
 
+TEST_F(StartupTest, TheSceneSetsTheLogUp) {
+  Replace(startScene, R"("Debug", "IsOpenReporter": false)", R"("Warn", "IsOpenReporter": true)");
+  StartEngine().Start();
+  Step();
+  EXPECT_EQ(Main::LogSetting::LogLevel, Main::LogLevel::Warn);
+  EXPECT_TRUE(Object("LogReporter/LogViewer")->active);
+}
+
 TEST_F(StartupTest, OnlyFinishedStagesPastThreeSecondsWarn) {
   for (const auto& [passed, warns] : {std::pair{3000ms, false}, {3001ms, true}}) {
     StartApp();
@@ -77,7 +85,9 @@ TEST_F(StartupTest, TheReportListsEachStageOnceWithItsFirstTime) {
 
 TEST_F(StartupTest, TheLanguageCodeFollowsTheLanguageOnlyInTheRunThatChoosesIt) {
   for (const auto& [language, key, code] :
-       {std::tuple{SystemLanguage::ChineseSimplified, "tradCn", "0/FCN;"},
+       {std::tuple{SystemLanguage::Chinese, "tradCn", "0/FCN;"},
+        {SystemLanguage::ChineseSimplified, "tradCn", "0/FCN;"},
+        {SystemLanguage::ChineseTraditional, "tradCn", "0/FCN;"},
         {SystemLanguage::Japanese, "jp", "0/JP;"},
         {SystemLanguage::Other, "en", "0/EN;"}}) {
     profile.info.language = language;
@@ -250,6 +260,19 @@ TEST_F(StartupTest, TheWarmUpComesFirstAndItsChainTakesItsTwentyOneSteps) {
               testing::AllOf(Not(HasSubstr("异步方法泛型注册完成")), Not(HasSubstr("\nE "))));
   Step(10ms);
   EXPECT_THAT(Log(), HasSubstr("I 异步任务的异步方法泛型注册完成\n"));
+}
+
+TEST_F(StartupTest, TheWarmUpsWorkRunsOutExceptForTheWaitForAKey) {
+  Write(startScene, R"({"objects": []})");
+  StartApp();
+  EXPECT_EQ(engine->pool.JobCount(), 3 + 4);  // the requests and the runs
+  // Iterators, futures, delays, held conditions, changes, the forgotten function and the chain.
+  EXPECT_EQ(engine->scheduler.Count(), 2 + 3 + 6 + 5 * 2 + 3 + 2 + 3);
+  for (int frame = 0; frame < 30; ++frame) Step(1s);
+  RunUntil([&] { return engine->scheduler.Count() == 2; });
+  engine->screen.anyKeyHeld = true;
+  Step();
+  EXPECT_EQ(engine->scheduler.Count(), 0);
 }
 
 TEST_F(StartupTest, TheWarmUpLeavesTwoObjectsForTheFirstSceneToRemove) {

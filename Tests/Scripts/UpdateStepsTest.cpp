@@ -22,6 +22,17 @@ class UpdateStepsTest : public Fixture {
     return Part<Label>("Canvas/Page/Progress/Percent").text + " " +
            Part<Label>("Canvas/Page/Progress/Tip").text;
   }
+  // Runs on to scene "Main" or a dialog, and gives the tips that were shown on the way.
+  Texts WatchTips() {
+    Texts tips;
+    RunUntil([&] {
+      if (engine->stage.HasLeftFirstScene()) return true;
+      const std::string& tip = Part<Label>("Canvas/Page/Progress/Tip").text;
+      if (tips.empty() || tips.back() != tip) tips.push_back(tip);
+      return !Dialog().empty();
+    });
+    return tips;
+  }
   // Publishes the module that is built in, so that a test decides what there is to download.
   void UseBuiltInModule() {
     const Path builtin = app / "Files/BuildinFiles";
@@ -83,6 +94,46 @@ TEST_F(UpdateStepsTest, AFullUpdateTellsEachStepInOrder) {
   EXPECT_THROW(DownLoader::GetAssetData("system.dll"), std::out_of_range);
 }
 
+TEST_F(UpdateStepsTest, TheViewFollowsADownloadOfTenFilesAtATime) {
+  UseBuiltInModule();
+  for (char letter = 'a'; letter < 'a' + 20; ++letter)
+    Write(content / Format("{}", letter), std::string(2048, letter));
+  Publish("2");
+  StartApp();
+  EXPECT_THAT(WatchTips(),
+              ElementsAre("", "Checking for updates...", "Fetching the list of files..."));
+
+  server.ForgetRequests();
+  server.Break("/cdn/", Fault::Silent);
+  Press("Buttons/Ok");
+  RunUntil([&] { return Part<Label>("Canvas/Page/Progress/Size").text == "10/40KB"; });
+  EXPECT_THAT(server.Requests(), SizeIs(10));
+  EXPECT_EQ(Progress(), "25% Downloading...");
+  EXPECT_EQ(Part<Slider>("Canvas/Page/Progress/Bar").Value(), 0.25);
+  server.Release();
+  EXPECT_THAT(WatchTips(), ElementsAre("Downloading...", "Update complete."));
+}
+
+TEST_F(UpdateStepsTest, AudioLoadsFromTheServersPackage) {
+  Write(content / "a_gameres_audio", "sound");
+  Begin();
+  AwaitMain();
+  EXPECT_EQ(Await(AssetManager::DefaultPackage()->LoadRawFile("a_gameres_audio")).Result(),
+            "sound");
+}
+
+TEST_F(UpdateStepsTest, OfflineThereIsNothingToDownloadAndAudioLoadsToo) {
+  Write(content / "a_gameres_audio", "sound");
+  Publish("2");
+  remove_all(app / "Files/BuildinFiles");
+  rename(cdn / "Main", app / "Files/BuildinFiles");
+  server.Reply("/check", R"({"code": 200})");
+  StartApp();
+  EXPECT_EQ(WatchTips().back(), "Everything is up to date.");
+  EXPECT_EQ(Await(AssetManager::DefaultPackage()->LoadRawFile("a_gameres_audio")).Result(),
+            "sound");
+}
+
 TEST_F(UpdateStepsTest, EachSilentRequestTimesOutAndIsRetriedFromItsOwnStep) {
   const std::string module = Publish("2").At("Hotfix.dll").hash;
   // Time passes only once the file has been asked for, and then through all its retries.
@@ -98,12 +149,14 @@ TEST_F(UpdateStepsTest, EachSilentRequestTimesOutAndIsRetriedFromItsOwnStep) {
   EXPECT_THAT(waitOut(".version"),
               HasSubstr("|The latest version could not be looked up.|Retry|Quit"));
   EXPECT_EQ(Progress(), "0% The latest version could not be looked up.");
+  const std::string folder = server.Url() + "cdn/Main/";
+  EXPECT_THAT(Log(), HasSubstr("W brisklyne-code-log: " + folder + "Main.version?"));
 
   server.Mend();
   server.Break(".manifest", Fault::Silent);
   Press("Buttons/Ok");
   EXPECT_THAT(waitOut(".manifest"), HasSubstr("|The list of files could not be fetched.|"));
-  EXPECT_EQ(Progress(), "0% manifest 2: timed out after 60 s");
+  EXPECT_EQ(Progress(), "0% " + folder + "Main-2.manifest: timed out after 60 s");
 
   Publish("3");
   server.Mend();
@@ -113,7 +166,8 @@ TEST_F(UpdateStepsTest, EachSilentRequestTimesOutAndIsRetriedFromItsOwnStep) {
   Press("Buttons/Ok");
   EXPECT_THAT(waitOut(module), HasSubstr("|The download could not be completed.|"));
   EXPECT_THAT(Progress(), StartsWith("100% The update failed."));
-  EXPECT_THAT(Log(), HasInOrder({"下载出错：文件名：Hotfix.dll, 错误信息：timed out after 60 s",
+  EXPECT_THAT(Log(), HasInOrder({"下载出错：文件名：Hotfix.dll, 错误信息：" + folder + module +
+                                     ": timed out after 60 s",
                                  "下载失败", "W brisklyne-code-log: 更新失败！", "Download 失败"}));
 
   server.Mend();
@@ -124,6 +178,14 @@ TEST_F(UpdateStepsTest, EachSilentRequestTimesOutAndIsRetriedFromItsOwnStep) {
   EXPECT_EQ(engine->store.Get("game_version"), "2");
   const Texts events = Events();
   EXPECT_EQ(std::count(events.begin(), events.end(), "Regeng_RetryClick_button"), 3);
+}
+
+TEST_F(UpdateStepsTest, AFileIsTriedFourTimes) {
+  const std::string module = Publish("2").At("Hotfix.dll").hash;
+  server.Break(module, Fault::Unavailable);
+  Begin();
+  EXPECT_THAT(AwaitDialog(), HasSubstr("could not be completed"));
+  EXPECT_THAT(server.Requests(module), SizeIs(4));
 }
 
 TEST_F(UpdateStepsTest, ThePackageStepIsReportedWhenAnalyticsIsReadyInTime) {

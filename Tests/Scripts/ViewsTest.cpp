@@ -78,6 +78,14 @@ TEST_F(DialogTest, AWaitEndsHoweverTheDialogGoes) {
   }
 }
 
+TEST_F(DialogTest, DisposingRemovesShownAndHiddenPanels) {
+  StartEngine();
+  MessageBox::Show("Shown", "");
+  MessageBox::Show("Hidden", "")->Close();
+  MessageBox::Dispose();
+  EXPECT_THAT(engine->stage.Root().Children(), IsEmpty());
+}
+
 TEST_F(DialogTest, AnIncompleteTemplateLeavesNothingOnScreen) {
   Replace(app / "Resources/Dialogs/MessageBox.json", "\"Servers\"", "\"Other\"");
   StartEngine();
