@@ -7,7 +7,7 @@
 
 #include "Platform/Data/Files.h"
 
-// The files of a published package, as PACKAGE_FORMAT.md describes them. All of it is outside
+// The files of a published package, as Docs/PackageFormat.md describes them. All of it is outside
 // input: every reader here throws on what it does not fully accept.
 
 enum class LoadMethod : int32_t { Normal, FileOffset, Memory, Stream };

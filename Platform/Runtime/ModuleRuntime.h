@@ -13,7 +13,7 @@ enum class MetadataResult : int32_t { Ok, BadFormat, UnknownLibrary, MissingSymb
 // Runs code that arrives as bytes, which the caller must have verified. Main thread only.
 namespace ModuleRuntime {
 
-// Metadata describes one of the libraries that the host was built with (see PACKAGE_FORMAT.md).
+// Metadata describes one of the libraries that the host was built with (see Docs/PackageFormat.md).
 // Once it is registered, that library's symbols are open to the modules loaded afterwards.
 MetadataResult RegisterMetadata(std::string_view bytes, MetadataMode mode);
 

@@ -18,7 +18,7 @@ class MessageBox : public FrameIterator, public std::enable_shared_from_this<Mes
 
   static const std::string& emailAddr;
 
-  // These two throw when the dialog template is missing or incomplete.
+  // These two throw when the dialog template is missing, incomplete or cannot be answered.
   static void CheckTemplate();
   static std::shared_ptr<MessageBox> Show(const std::string& title, const std::string& content,
                                           const std::string& ok = "确定",
