@@ -64,8 +64,9 @@ void DownLoader::StartGame() {
   const Operation load = package->LoadScene(
       "Main", {.mode = SceneMode::Single, .activateOnLoad = true, .priority = 100});
   KeyValueStore& store = Engine::Current().store;
-  StartRoutine(WatchSceneLoad(load, store.Find("game_version")));
-  store.Set("game_version", package->Version());
+  const std::optional<std::string> previousVersion = store.Find("game_version");
+  store.Set("game_version", package->Version());  // only now, when a failure would put it back
+  StartRoutine(WatchSceneLoad(load, previousVersion));
   LogPerformance("游戏启动: Main场景加载请求已发送");
   PrintPerformanceReport();
 }
