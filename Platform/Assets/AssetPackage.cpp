@@ -96,7 +96,7 @@ Task<> AssetPackage::Open(State next) {
   co_await opening;
   state = std::move(next);
   state.whyNoManifest = opening.Succeeded() ? "the package has no manifest yet" : opening.Error();
-  const PackageSource::ManifestPtr found = opening.Result();
+  const PackageSource::ManifestPtr& found = opening.Result();
   if (!state.manifest) state.manifest = found;
 }
 

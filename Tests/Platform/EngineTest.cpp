@@ -304,7 +304,7 @@ TEST_F(TasksTest, WorkThatGetsNoNewThreadWaitsForAnOldOneOrFails) {
     pthread_attr_init(&impossible);
     pthread_attr_setstacksize(&impossible, size_t{1} << 60);
     pthread_setattr_default_np(&impossible);
-    const Task<> task = RunOnPool(work);
+    Task<> task = RunOnPool(work);
     pthread_setattr_default_np(&usual);
     return task;
   };
