@@ -1,11 +1,14 @@
 #include "Platform/Net/Uri.h"
 
+#include <curl/curl.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <optional>
 #include <stdexcept>
 
+#include "Platform/Data/Owned.h"
 #include "Platform/Data/Text.h"
 
 namespace {
@@ -74,12 +77,11 @@ Uri Uri::Parse(std::string_view text) {
   return uri;
 }
 
-std::string Uri::EscapeValue(std::string_view text) {
-  std::string escaped;
-  for (const unsigned char byte : text) {
-    escaped += IsAlphanumericOr(byte, "-._~") ? Format("{:c}", byte) : Format("%{:02X}", byte);
-  }
-  return escaped;
+std::string Uri::EscapeValue(const std::string& text) {
+  const Owned<char, curl_free> escaped(
+      curl_easy_escape(nullptr, text.c_str(), static_cast<int>(text.size())));
+  if (!escaped) throw std::bad_alloc();
+  return escaped.get();
 }
 
 std::string Uri::Unescape(std::string_view text) {

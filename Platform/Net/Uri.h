@@ -10,7 +10,7 @@ class Uri {
   static Uri Parse(std::string_view text);
 
   // Percent-encodes all but letters, digits and "-._~", so that any text can be a query's value.
-  static std::string EscapeValue(std::string_view text);
+  static std::string EscapeValue(const std::string& text);
   // Decodes percent escapes. A plus sign, and a "%" that begins no escape, stay as they are.
   static std::string Unescape(std::string_view text);
 

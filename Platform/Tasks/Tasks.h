@@ -94,7 +94,8 @@ Task<std::pair<First, Second>> JoinAll(Task<First> first, Task<Second> second) {
   });
 }
 
-// Gives the position of the first task to end, or raises its error. The others run on.
+// Gives the position of the first task to end, or raises its error. The others are then dropped,
+// which stops no work.
 Task<int32_t> JoinAny(std::vector<Task<>> tasks);
 
 // Runs `work(stop)` on a pool thread; the task ends on the main thread. The work outlives a scene
