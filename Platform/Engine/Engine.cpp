@@ -44,7 +44,7 @@ Engine::~Engine() {
   do {
     stage.Clear();
     scheduler.CancelAll();
-  } while (!TakePosts().empty() || scheduler.Count() > 0 || !stage.IsClear());
+  } while (!TakePosts().empty() || scheduler.AnyParked() || !stage.IsClear());
   current = nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "Platform/Engine/Scheduler.h"
 
+#include <algorithm>
+
 #include "Platform/Engine/Engine.h"
 
 Wait Wait::Polled(std::function<bool()> isOver, FramePhase phase) {
@@ -83,6 +85,11 @@ void Scheduler::Cancel(const void* owner) {
 
 void Scheduler::CancelAll() {
   ForEach([](Coroutine& coroutine) { Cancel(coroutine); });
+}
+
+bool Scheduler::AnyParked() const {
+  return std::any_of(coroutines.begin(), coroutines.end(),
+                     [](const auto& entry) { return entry.second->wait != nullptr; });
 }
 
 void Scheduler::Cancel(Coroutine& coroutine) {

@@ -81,6 +81,8 @@ class Scheduler {
 
   // How many coroutines have been started and have not ended.
   size_t Count() const { return coroutines.size(); }
+  // Whether any is on a `Wait`. One on an awaiter of its own is out of the scheduler's reach.
+  bool AnyParked() const;
 
  private:
   friend class Coroutine;

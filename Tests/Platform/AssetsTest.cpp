@@ -123,6 +123,17 @@ TEST_F(AssetsTest, AFilesTimeoutCountsSilence) {
   EXPECT_EQ(received, 0);
 }
 
+TEST_F(AssetsTest, ADownloadThatGetsNoThreadFails) {
+  Add("a", "right");
+  StartEngine();
+  // Made by hand, since opening a package would leave a thread in the pool.
+  const auto downloader = std::make_shared<AssetDownloader>(
+      PackageSource::For("Main", {}, std::make_shared<FileCache>(cache)),
+      std::make_shared<Manifest>(Publish("1")), "", DownloadOptions{});
+  EXPECT_EQ(Await(WithoutNewThreads([&] { return downloader->Begin(); })).Status(),
+            TaskStatus::Failed);
+}
+
 TEST_F(AssetsTest, ALoadNeverHandsOutDamagedBytes) {
   Add("a", "right");
   Open();

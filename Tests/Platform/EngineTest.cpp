@@ -1,7 +1,6 @@
-#include <pthread.h>
-
 #include "Platform/Engine/SceneLoader.h"
 #include "Platform/Tasks/Tasks.h"
+#include "Scripts/Main/ApplicationBridge.h"
 #include "Scripts/Main/MessageBox.h"
 #include "Tests/Support/Fixture.h"
 
@@ -142,6 +141,33 @@ TEST_F(EngineTest, WhatADestructorBeginsAtQuitGoesWhileTheEngineIsStillThere) {
   engine.reset();
   EXPECT_THAT(trace, ElementsAre("last"));
   EXPECT_EQ(held.use_count(), 1);
+}
+
+TEST_F(EngineTest, QuittingLeavesARoutineOnItsOwnAwaiterUnlessADestructorWakesIt) {
+  struct Submitted : std::suspend_always {
+    static void await_suspend(std::coroutine_handle<> handle) {
+      ApplicationBridge::SetKeyboardSubmit([handle] { handle.resume(); });
+    }
+  };
+  const auto awaitSubmit = [](std::shared_ptr<int> count) -> Routine {
+    co_await Submitted();
+    ++*count;
+    co_await NextFrame();
+    ++*count;
+  };
+  StartEngine();
+  const auto woken = std::make_shared<int>();
+  const auto left = std::make_shared<int>();
+  const auto wake = [&](int*) {
+    ApplicationBridge().KeyboardSubmit();
+    awaitSubmit(left).Start();
+  };
+  awaitSubmit(woken).Start();
+  CountFrames("waker", std::shared_ptr<int>(nullptr, wake)).Start();
+  engine.reset();
+  EXPECT_EQ(*woken, 1);
+  EXPECT_EQ(woken.use_count(), 1);
+  EXPECT_EQ(left.use_count(), 2);
 }
 
 TEST_F(EngineTest, SwitchesScenesBetweenFramesByPriorityAndKeepsMarkedObjects) {
@@ -297,25 +323,13 @@ TEST_F(TasksTest, QuittingEndsPoolWorkBeforeItFreesAComponent) {
 }
 
 TEST_F(TasksTest, WorkThatGetsNoNewThreadWaitsForAnOldOneOrFails) {
-  const auto withoutNewThreads = [](auto work) {
-    pthread_attr_t usual;
-    pthread_attr_t impossible;
-    pthread_getattr_default_np(&usual);
-    pthread_attr_init(&impossible);
-    pthread_attr_setstacksize(&impossible, size_t{1} << 60);
-    pthread_setattr_default_np(&impossible);
-    Task<> task = RunOnPool(work);
-    pthread_setattr_default_np(&usual);
-    return task;
-  };
-  // The server has started all its own threads once it answers.
-  server.Reply("/", "");
-  StartEngine().http.FetchWhole({server.Url()}, 0, {});
-  EXPECT_EQ(Await(withoutNewThreads([] {})).Status(), TaskStatus::Failed);
+  const auto begin = [] { return RunOnPool([] {}); };
+  StartEngine();
+  EXPECT_EQ(Await(WithoutNewThreads(begin)).Status(), TaskStatus::Failed);
 
   std::stop_source release;
   RunStoppable([](const std::stop_token& stop) { Pause(1h, stop); }, release);
-  const Task<> queued = withoutNewThreads([] {});
+  const Task<> queued = WithoutNewThreads(begin);
   release.request_stop();
   EXPECT_TRUE(Await(queued).Succeeded());
 }

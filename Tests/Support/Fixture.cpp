@@ -1,5 +1,7 @@
 #include "Tests/Support/Fixture.h"
 
+#include <pthread.h>
+
 #include <fstream>
 #include <thread>
 
@@ -152,6 +154,22 @@ void Fixture::RunUntil(const std::function<bool()>& condition) {
     std::this_thread::sleep_for(200us);  // leaves the processor to the other threads
     Step();
   }
+}
+
+Task<> Fixture::WithoutNewThreads(const std::function<Task<>()>& begin) {
+  // The server has started all its own threads once it answers.
+  server.Reply("/ready", "");
+  engine->http.FetchWhole({server.Url() + "ready"}, 0, {});
+
+  pthread_attr_t usual;
+  pthread_attr_t impossible;
+  pthread_getattr_default_np(&usual);
+  pthread_attr_init(&impossible);
+  pthread_attr_setstacksize(&impossible, size_t{1} << 60);
+  pthread_setattr_default_np(&impossible);
+  Task<> task = begin();
+  pthread_setattr_default_np(&usual);
+  return task;
 }
 
 Ref<SceneObject> Fixture::Object(const std::string& path) const {

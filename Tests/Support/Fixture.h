@@ -90,6 +90,8 @@ class Fixture : public testing::Test {
     RunUntil([&] { return task.IsDone(); });
     return task;
   }
+  // Calls `begin` while the system grants no further thread.
+  Task<> WithoutNewThreads(const std::function<Task<>()>& begin);
 
   Ref<SceneObject> Object(const std::string& path) const;
   template <class T>
