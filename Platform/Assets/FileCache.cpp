@@ -26,8 +26,8 @@ void MakeFolder(const Path& folder) {
 
 void FileCache::Open() {
   const std::lock_guard oneAtATime(openMutex);
-  if (opened) return;
   MakeFolder(folder);
+  if (opened) return ForgetLostFiles();
 
   std::unordered_map<std::string, int64_t> found;
   for (const auto& file : std::filesystem::directory_iterator(folder)) {
@@ -86,4 +86,13 @@ void FileCache::KeepOnly(const Manifest& manifest) {
   }
   lock.unlock();
   for (const auto& [hash, size] : stale) RemoveIfPossible(folder / hash);
+}
+
+// Under the lock throughout, or a file that a download has just brought back might be forgotten.
+void FileCache::ForgetLostFiles() {
+  const std::lock_guard lock(mutex);
+  std::erase_if(sizeOfHash, [this](const auto& file) {
+    std::error_code gone;
+    return std::cmp_not_equal(file_size(folder / file.first, gone), file.second) || gone;
+  });
 }

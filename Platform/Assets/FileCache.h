@@ -18,7 +18,8 @@ class FileCache {
   explicit FileCache(Path folder) : folder(std::move(folder)) {}
 
   // Creates the folder, takes stock and removes the leftovers of a killed run. Once that has
-  // succeeded it does nothing, for by then an unfinished file is a download under way.
+  // succeeded it removes nothing, for by then an unfinished file is a download under way: it only
+  // forgets the files that are gone or have changed their size.
   void Open();
 
   const Path& Folder() const { return folder; }
@@ -33,6 +34,8 @@ class FileCache {
   void KeepOnly(const Manifest& manifest);
 
  private:
+  void ForgetLostFiles();
+
   const Path folder;
   std::atomic<uint64_t> filesBegun = 0;
   std::mutex openMutex;  // guards `opened`

@@ -435,6 +435,27 @@ TEST_F(SubPackageTest, APackageThatWorksGoesOnWorkingThroughLaterChecks) {
   EXPECT_THAT(outcomes, ElementsAre("success", "success", "success", "failure", "success"));
 }
 
+TEST_F(SubPackageTest, ALaterCheckDownloadsAgainWhatTheCacheHasLost) {
+  DownLoader& loader = BeginExtra();
+  Press("Buttons/Ok");
+  AwaitLog("分包模式完成");
+  const Path folder = data / "Packages/Extra";
+  const Path file = folder / "Files" / NamesIn(folder / "Files").at(0);
+  for (const bool wholeFolder : {false, true}) {
+    resize_file(file, 1);
+    if (wholeFolder) remove_all(folder);
+    outcomes.clear();
+    loader.VersionCheck();
+    RunUntil([&] { return !outcomes.empty() || !Dialog().empty(); });
+    ASSERT_THAT(Dialog(), HasSubstr("|Download|Quit"));
+    Press("Buttons/Ok");
+    RunUntil([&] { return !outcomes.empty(); });
+    EXPECT_THAT(outcomes, ElementsAre("success"));
+    EXPECT_EQ(ReadFile(file), "harbor");
+    EXPECT_TRUE(exists(folder / "saved.manifest"));
+  }
+}
+
 TEST_F(SubPackageTest, CannotTakeTheMainPackagesName) {
   EnterWithPackage("Main").VersionCheck();
   AwaitLog("E std::logic_error: the package Main exists already");
